@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the sanitizer configuration (warnings are errors) and runs the whole test suite headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
