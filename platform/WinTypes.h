@@ -85,3 +85,12 @@ using REFCLSID = const CLSID&;
 
 inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
+
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
+using HANDLE = void*;
