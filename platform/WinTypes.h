@@ -51,7 +51,7 @@ union LARGE_INTEGER {
   struct {
     DWORD LowPart;
     LONG HighPart;
-  };
+  } u;
   LONGLONG QuadPart;
 };
 
