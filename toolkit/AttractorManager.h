@@ -1,0 +1,23 @@
+#pragma once
+// Keeps attractors by id and runs them, in ascending id order, over one shared particle array.
+
+#include "toolkit/Attractor.h"
+
+#include <cstdint>
+#include <map>
+
+class AttractorManager {
+public:
+  AttractorManager() = default;
+  ~AttractorManager();
+  AttractorManager(const AttractorManager&) = delete;
+  AttractorManager& operator=(const AttractorManager&) = delete;
+
+  // Takes ownership unless the id is already present, in which case nothing changes.
+  void add(std::int32_t id, Attractor* attractor);
+  void update(AttractorParticle* particles, float t, float dt, float blend, float factor);
+  void placeParticles(AttractorParticle* particles);
+  void clear();
+
+  std::map<std::int32_t, Attractor*> attractors;
+};
