@@ -1,0 +1,27 @@
+#pragma once
+// The rasterizer, blend and depth-stencil state objects made from one RenderStateDesc. Made
+// and owned by the adapter's render-state cache.
+
+#include "engine/RenderStateDesc.h"
+#include "platform/D3D11.h"
+
+class Adapter;
+
+D3D11_RASTERIZER_DESC rasterizerDescOf(const RenderStateDesc& desc);
+D3D11_DEPTH_STENCIL_DESC depthStencilDescOf(const RenderStateDesc& desc);
+D3D11_BLEND_DESC blendDescOf(const RenderStateDesc& desc);
+
+class RenderState {
+public:
+  RenderState(Adapter* adapter, const RenderStateDesc& desc);
+  ~RenderState();
+  RenderState(const RenderState&) = delete;
+  RenderState& operator=(const RenderState&) = delete;
+
+  ID3D11RasterizerState* rasterizerState = nullptr;
+  ID3D11BlendState* blendState = nullptr;
+  ID3D11DepthStencilState* depthStencilState = nullptr;
+  UINT sampleMask = 0xFFFFFFFFu;
+  UINT stencilReference = 0;
+  Adapter* adapter = nullptr;
+};
