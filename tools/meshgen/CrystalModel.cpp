@@ -36,6 +36,7 @@ Shape hexCrystal(Vec3 base, Vec3 axis, float length, float radius, float seed) {
 lwo2::Object buildCrystal() {
   Shape cluster = hexCrystal({0, 0, 0}, {0, 1, 0}, 4.0f, 0.5f, 0.0f);
   cluster.append(hexCrystal({0.12f, 0.15f, 0.05f}, {0.6f, 1.0f, -0.15f}, 2.2f, 0.26f, 1.0f));
+  cluster.triangulate();
 
   lwo2::Layer layer = makeLayer({0, "crystal"}, cluster);
   // A texture map the reader passes over.

@@ -106,7 +106,7 @@ lwo2::Object buildSmoothStatue() {
   figure.triangulate();
   lwo2::Object object;
   object.surfaces = {bodySurface};
-  object.longIndexFrom = 4096;
+  object.longIndexFrom = 1024;
   object.layers.push_back(makeLayer({0, "statue", std::nullopt, true, "statue_normals"}, figure));
   return object;
 }
