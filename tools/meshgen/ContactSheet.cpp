@@ -29,7 +29,8 @@ const Vec3 palette[] = {{0.78f, 0.74f, 0.68f}, {1.0f, 0.55f, 0.25f}, {0.35f, 0.7
 Vec3 viewDirectionFor(const std::string& name) {
   if (name == "gate3.lwo") return {0.3f, -0.8f, 0.5f};
   if (name == "kask_separated.lwo") return {0.45f, -0.15f, 1.0f};
-  if (name == "blobotron3.lwo" || name == "tet-v5_calibrated.lwo") return {0.45f, -0.4f, 1.0f};
+  if (name == "blobotron3.lwo") return {0.45f, -0.4f, 1.0f};
+  if (name == "tet-v5_calibrated.lwo") return {1.0f, -0.45f, 0.3f};
   if (name.rfind("art_deco", 0) == 0) return {0.35f, -0.1f, 1.0f};
   return {0.6f, -0.28f, 1.0f};
 }

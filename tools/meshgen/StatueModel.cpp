@@ -15,13 +15,16 @@ struct LimbRing {
 };
 
 // A limb between two points; its rings are parallel, so every side quad is a planar trapezoid.
-Shape limb(Vec3 start, Vec3 end, const std::vector<LimbRing>& profile, float aspect) {
+// Its cross-sections are ellipses, aspectU and aspectV along axis x reference and the third axis;
+// the reference is z, or x for limbs along z.
+Shape limb(Vec3 start, Vec3 end, const std::vector<LimbRing>& profile, float aspectU, float aspectV) {
   Vec3 axis = normalize(end - start);
-  Vec3 u = normalize(cross(axis, {0.0f, 0.0f, 1.0f}));
+  Vec3 reference = std::fabs(axis.z) > 0.9f ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{0.0f, 0.0f, 1.0f};
+  Vec3 u = normalize(cross(axis, reference));
   Vec3 v = cross(u, axis);
   std::vector<Ring> rings;
   for (const LimbRing& ring : profile)
-    rings.push_back(ellipseRing(lerp(start, end, ring.along), u, v, ring.radius, segments, 1.0f, aspect));
+    rings.push_back(ellipseRing(lerp(start, end, ring.along), u, v, ring.radius, segments, aspectU, aspectV));
   LoftOptions options;
   options.quadCaps = true;
   return loft(rings, options);
@@ -49,7 +52,7 @@ Shape trunk(const std::vector<TrunkRing>& profile, float aspectZ) {
 Shape statue() {
   Shape figure;
   for (float side : {-1.0f, 1.0f}) {
-    figure.append(trunk({{-5.0f, 0.3f, side * 0.38f},
+    figure.append(trunk({{-4.95f, 0.26f, side * 0.38f},
                          {-4.75f, 0.32f, side * 0.38f},
                          {-4.2f, 0.3f, side * 0.4f},
                          {-3.6f, 0.4f, side * 0.42f},
@@ -70,7 +73,10 @@ Shape statue() {
                         {0.88f, 0.2f},
                         {0.95f, 0.25f},
                         {1.0f, 0.14f}},
-                       0.9f));
+                       1.0f, 0.9f));
+    // Foot, pointing to the front (-z), its sole on y = -5.
+    figure.append(limb({side * 0.4f, -4.87f, 0.28f}, {side * 0.42f, -4.87f, -0.62f},
+                       {{0.0f, 0.18f}, {0.15f, 0.24f}, {0.7f, 0.25f}, {1.0f, 0.16f}}, 0.52f, 1.0f));
   }
   figure.append(trunk({{-0.2f, 1.0f},
                        {0.4f, 1.1f},
@@ -84,6 +90,9 @@ Shape statue() {
                        {4.1f, 0.45f}},
                       0.6f));
   figure.append(trunk({{3.9f, 0.28f}, {4.25f, 0.27f}, {4.55f, 0.26f}}, 1.0f));
+  // Stepped collar at the base of the neck.
+  figure.append(trunk({{3.96f, 0.62f}, {4.04f, 0.62f}}, 0.8f));
+  figure.append(trunk({{4.04f, 0.46f}, {4.12f, 0.46f}}, 0.85f));
   figure.append(trunk({{4.35f, 0.18f},
                        {4.45f, 0.32f},
                        {4.65f, 0.42f},
