@@ -1,6 +1,7 @@
 #include "toolkit/LwoReader.h"
 
 #include "engine/Log.h"
+#include "toolkit/DataFile.h"
 
 #include <cstring>
 #include <string>
@@ -202,6 +203,12 @@ bool readLwoSurface(LwoChunk& chunk, Mesh& mesh) {
   if (!chunk.ok()) return false;
   mesh.surfaces.push_back(std::move(surface));
   return true;
+}
+
+std::unique_ptr<Mesh> readLwoFile(const char* path) {
+  std::vector<std::uint8_t> bytes;
+  if (!readDataFile(path, bytes)) return nullptr;
+  return readLwoData(path, bytes.data(), bytes.size());
 }
 
 std::unique_ptr<Mesh> readLwoData(const char* name, const std::uint8_t* bytes, std::size_t size) {

@@ -1,0 +1,64 @@
+#include "toolkit/ShaderBlobRegistry.h"
+
+#include "engine/Log.h"
+#include "engine/ShaderCompile.h"
+#include "toolkit/DataFile.h"
+
+#include <cstdint>
+#include <vector>
+
+std::map<std::string, std::unique_ptr<ShaderBlob>> shaderBlobRegistry;
+const char* const binShadersDir = "data//binShaders//";
+const char* const shadersDir = "data//shaders//";
+
+namespace {
+
+// Extension and profile prefix by stage kind 0-4.
+const char* const kStageNames[5] = {"vs", "hs", "ds", "gs", "ps"};
+
+const char* stageName(ShaderStageKind stage) {
+  const auto index = static_cast<std::uint32_t>(stage);
+  return index < 5 ? kStageNames[index] : "";
+}
+
+}  // namespace
+
+std::string shaderStageFilePath(ShaderStageKind stage, const std::string& key) {
+  const std::string name = stageName(stage);
+  return binShadersDir + key + (name.empty() ? "" : "." + name);
+}
+
+ShaderBlob* findShaderBlob(const std::string& key) {
+  const auto found = shaderBlobRegistry.find(key);
+  return found == shaderBlobRegistry.end() ? nullptr : found->second.get();
+}
+
+ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key) {
+  if (ShaderBlob* blob = findShaderBlob(key)) {
+    KX_CHECK(blob->stage == stage, "registered shader blob is of another stage");
+    return blob;
+  }
+  const std::string path = shaderStageFilePath(stage, key);
+  std::vector<std::uint8_t> bytes;
+  if (!readDataFile(path, bytes)) return nullptr;
+  if (bytes.empty()) {
+    logLine("Empty shader file <%s>", path.c_str());
+    return nullptr;
+  }
+  auto blob = std::make_unique<ShaderBlob>();
+  blob->bytes = std::move(bytes);
+  blob->stage = stage;
+  return (shaderBlobRegistry[key] = std::move(blob)).get();
+}
+
+ShaderBlob* compileShaderBlob(ShaderStageKind stage, const std::string& key, const char* text, const char* entry) {
+  const std::string profile = std::string(stageName(stage)) + "_5_0";
+  if (const auto found = shaderBlobRegistry.find(key); found != shaderBlobRegistry.end()) found->second.reset();
+  ShaderBlob* blob = compileShader(stage, profile.c_str(), text, entry);
+  if (blob) shaderBlobRegistry[key].reset(blob);
+  return blob;
+}
+
+void releaseShaderBlobs() {
+  for (auto& [key, blob] : shaderBlobRegistry) blob.reset();
+}
