@@ -112,7 +112,7 @@ RgbaImage setLines(const std::vector<TextLine>& lines, bool centred, int minWidt
 }
 
 RgbaImage creditCard(const std::string& role, const std::string& name) {
-  return setLines({{"DejaVuSansCondensed.ttf", 30, 8, role, pale, 2},
+  return setLines({{"DejaVuSans.ttf", 30, 8, role, pale, 2},
                    {"DejaVuSans-Bold.ttf", 76, 4, name, white}},
                   false);
 }
@@ -129,10 +129,10 @@ RgbaImage greetingsList() {
 std::vector<NamedImage> renderCards() {
   std::vector<NamedImage> cards;
   cards.push_back({"durnel.png", setLines({{"DejaVuSans-Bold.ttf", 150, 12, "=DURNEL=", white, 6},
-                                           {"DejaVuSansCondensed.ttf", 46, 18, "presents", pale}},
+                                           {"DejaVuSans.ttf", 46, 18, "presents", pale}},
                                           true)});
   cards.push_back({"halvane.png", setLines({{"DejaVuSerif-Bold.ttf", 180, 10, "Halvane", white, 4},
-                                            {"DejaVuSansCondensed.ttf", 38, 16, "a real-time journey", pale}},
+                                            {"DejaVuSans.ttf", 38, 16, "a real-time journey", pale}},
                                            true)});
   const std::pair<const char*, const char*> credits[] = {
       {"PO-RIN.png", "code"},     {"GLIMB.png", "music"},     {"SANDO.png", "graphics"},

@@ -17,7 +17,8 @@ struct CoverageMask {
   uint8_t at(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
 };
 
-// The folder of Debian's DejaVu fonts.
+// The folder of Debian's DejaVu fonts; the generators use only those of fonts-dejavu-core
+// (DejaVuSans, DejaVuSans-Bold, DejaVuSerif-Bold).
 inline constexpr const char* dejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
 class TextSetter {
