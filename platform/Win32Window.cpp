@@ -28,11 +28,22 @@ std::vector<std::unique_ptr<HWND__>>& windowRecords() {
   return records;
 }
 
+// Video and the OpenGL library stay loaded from the first window on, so closing a window never
+// unloads the driver under the device that renders into the next one.
 bool ensureVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  std::fprintf(stderr, "Win32: SDL video initialisation failed: %s\n", SDL_GetError());
-  return false;
+  static bool ready = false;
+  if (ready) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "Win32: SDL video initialisation failed: %s\n", SDL_GetError());
+    return false;
+  }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    std::fprintf(stderr, "Win32: OpenGL library not loaded: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  ready = true;
+  return true;
 }
 
 }  // namespace
