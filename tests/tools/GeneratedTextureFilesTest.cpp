@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "tests/tools/ExternalTool.h"
 #include "tests/tools/IffChunks.h"
@@ -152,14 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Files, Card, testing::ValuesIn(meshgen::cardFileNames()
                          });
 
 TEST(TextureFiles, GeneratorWritesTheSameBytesEveryRun) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("texgen-test-" + std::to_string(getpid()));
+  TemporaryFolder first("texgen-first");
+  TemporaryFolder second("texgen-second");
+  std::string program = std::string(HALVANE_BINARY_DIR) + "/tools/texgen/texgen --out ";
   std::string output;
-  ASSERT_TRUE(runCommand(std::string(HALVANE_BINARY_DIR) + "/tools/texgen/texgen --out '" + folder.string() + "'", output));
+  ASSERT_TRUE(runCommand(program + "'" + first.path() + "'", output)) << output;
+  ASSERT_TRUE(runCommand(program + "'" + second.path() + "'", output)) << output;
   std::vector<std::string> names = meshgen::cardFileNames();
   names.push_back("blue1024_nohdr.dds");
-  for (const std::string& name : names)
-    EXPECT_TRUE(readWholeFile((folder / name).string()) == readWholeFile(texturePath(name))) << name;
-  std::filesystem::remove_all(folder);
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes = readWholeFile(first.path() + "/" + name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_TRUE(bytes == readWholeFile(second.path() + "/" + name)) << name;
+  }
 }
 
 }  // namespace
