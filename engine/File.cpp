@@ -1,0 +1,83 @@
+#include "engine/File.h"
+
+#include "engine/DiskFileHandler.h"
+#include "engine/FileHandlerSubsystem.h"
+#include "engine/Log.h"
+#include "platform/Win32Files.h"
+
+#include <cstring>
+
+const char* const fileModeNames[5] = {"read", "readrandom", "write", "writeappend", "readwrite"};
+
+const char* fileModeName(FileMode mode) {
+  KX_CHECK(mode >= FileModeRead && mode <= FileModeReadWrite, "file mode outside the table");
+  return fileModeNames[mode - 1];
+}
+
+FileRef* openFile(const std::string& path) {
+  for (auto handler = fileHandlers.rbegin(); handler != fileHandlers.rend(); ++handler) {
+    if (FileRef* ref = (*handler)->open(path)) return ref;
+  }
+  logLine("File not Found <%s>", path.c_str());
+  return nullptr;
+}
+
+bool readFile(FileRef* ref, void* buffer, std::uint64_t count) {
+  KX_CHECK(ref && ref->file, "reading through an empty file ref");
+  File& file = *ref->file;
+  if (!file.open) {
+    file.good = false;
+    return false;
+  }
+  KX_CHECK(count < kMaxFileRead, "file read of 2 GiB or more");
+  DWORD bytesRead = 0;
+  if (!ReadFile(file.handle, buffer, static_cast<DWORD>(count), &bytesRead, nullptr) || bytesRead < count) {
+    file.good = false;
+  }
+  file.position += bytesRead;
+  return file.good;
+}
+
+void closeFile(FileRef* ref) {
+  if (!ref) return;
+  if (File* file = ref->file) {
+    if (!CloseHandle(file->handle)) file->good = false;
+    file->handle = INVALID_HANDLE_VALUE;
+    delete file;
+  }
+  delete ref;
+}
+
+std::string readTextFile(const std::string& path) {
+  FileRef* ref = openFile(path);
+  if (!ref) return {};
+  const std::int64_t size = ref->file->size;
+  if (size < 0 || static_cast<std::uint64_t>(size) >= kMaxFileRead) {
+    logLine("File too large <%s>", path.c_str());
+    closeFile(ref);
+    return {};
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  const bool read = readFile(ref, text.data(), text.size());
+  closeFile(ref);
+  if (!read) return {};
+
+  const auto startsWith = [&](const char* mark) {
+    const std::size_t length = std::strlen(mark);
+    return text.size() >= length && text.compare(0, length, mark) == 0;
+  };
+  if (startsWith("\xFE\xFF") || startsWith("\xFF\xFE")) {
+    logLine("Can not handle UTF16 files");
+    return {};
+  }
+  if (startsWith("\xEF\xBB\xBF")) text.erase(0, 3);
+  text.resize(std::strlen(text.c_str()));
+
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < text.size(); ++in) {
+    if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
+    text[out++] = text[in];
+  }
+  text.resize(out);
+  return text;
+}

@@ -1,0 +1,23 @@
+#include "engine/FileHandlerSubsystem.h"
+
+#include "engine/DiskFileHandler.h"
+
+// Defined in this order so that the stack exists before the subsystem registers.
+std::vector<DiskFileHandler*> fileHandlers;
+kestrix::FileHandlerSubsystem fileHandlerSubsystem;
+
+namespace kestrix {
+
+FileHandlerSubsystem::FileHandlerSubsystem() : Subsystem("Filehandler Managment", 0x10) {}
+
+void FileHandlerSubsystem::init() {
+  fileHandlers.clear();
+  fileHandlers.push_back(new DiskFileHandler);
+}
+
+void FileHandlerSubsystem::exit() {
+  for (DiskFileHandler* handler : fileHandlers) delete handler;
+  fileHandlers.clear();
+}
+
+}  // namespace kestrix
