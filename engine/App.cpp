@@ -1,0 +1,104 @@
+#include "engine/App.h"
+
+#include "engine/Adapter.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Subsystem.h"
+#include "engine/Timer.h"
+#include "platform/Dxgi.h"
+#include "platform/Win32Console.h"
+#include "platform/Win32Cursor.h"
+#include "platform/Win32Messages.h"
+#include "platform/Win32Window.h"
+
+kestrix::App* currentApp = nullptr;
+AppSettings appSettings;
+bool quitRequested = false;
+
+namespace kestrix {
+
+void App::onMouse(const MouseEvent&) {}
+
+void App::onKey(const KeyEvent&) {}
+
+namespace {
+
+constexpr std::int32_t kSubsystemsRunning = 0x7f;
+
+void openConsole() {
+  AllocConsole();
+  std::FILE* console = nullptr;
+  freopen_s(&console, "CONOUT$", "w", stdout);
+}
+
+void registerWindowClass() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = u"Halvane";
+  RegisterClassW(&windowClass);
+}
+
+void runFrame(App& app) {
+  globalTimer.tick();
+  sceneTimer.tick();
+  KX_CHECK(currentScreen != nullptr && currentAdapter != nullptr, "a frame without a screen or adapter");
+  app.update();
+  currentAdapter->immediateContext->ClearState();
+  app.render();
+  const UINT syncInterval = (currentScreen->settings.flags & AppFlagVsync) ? 1 : 0;
+  currentScreen->swapChain->Present(syncInterval, 0);
+}
+
+}  // namespace
+
+void App::run(App* app, const AppSettings& settings) {
+  currentApp = app;
+  appSettings = settings;
+  if (appSettings.flags & AppFlagConsole) openConsole();
+  registerWindowClass();
+  currentScreen = new Screen(settings);
+  Subsystem::setGlobalLevel(kSubsystemsRunning);
+  app->init();
+  globalTimer.reset();
+  sceneTimer.reset();
+
+  while (!quitRequested) {
+    MSG msg{};
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      if (msg.message == WM_QUIT) {
+        quitRequested = true;
+        break;
+      }
+      continue;
+    }
+    runFrame(*app);
+  }
+
+  app->shutdown();
+  Subsystem::setGlobalLevel(0);
+  delete currentScreen;
+  currentScreen = nullptr;
+  delete app;
+  currentApp = nullptr;
+}
+
+}  // namespace kestrix
+
+LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return 1;
+      }
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
