@@ -6,3 +6,4 @@ scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+scripts/fuzz.sh 60
