@@ -1,6 +1,8 @@
 #include "tools/musicgen/Instruments.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace musicgen {
 
@@ -18,6 +20,13 @@ double timeOf(std::size_t i) {
 float onsetRamp(std::size_t i) {
   constexpr std::size_t kRampSamples = 12;
   return i < kRampSamples ? static_cast<float>(i + 1) / kRampSamples : 1.0f;
+}
+
+// Fades the last 10 ms out, so that a sound cut at its length ends without a click.
+Signal faded(Signal out) {
+  const std::size_t length = std::min<std::size_t>(out.size(), kSampleRate / 100);
+  for (std::size_t i = 0; i < length; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(length);
+  return out;
 }
 
 // Attack, sustain at 1, release after `seconds`.
@@ -47,7 +56,7 @@ Signal kick(const KickShape& shape) {
     const double body = std::sin(kTwoPi * phase) * std::exp(-t / shape.decay);
     out[i] = onsetRamp(i) * static_cast<float>(std::tanh(1.8 * body) / std::tanh(1.8));
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal snare(std::uint32_t seed) {
@@ -63,7 +72,7 @@ Signal snare(std::uint32_t seed) {
     const double rattle = (filtered.band + 0.5 * filtered.high) * std::exp(-t / 0.13);
     out[i] = onsetRamp(i) * static_cast<float>(0.55 * body + 0.9 * rattle);
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal clap(std::uint32_t seed) {
@@ -77,7 +86,7 @@ Signal clap(std::uint32_t seed) {
     const double envelope = t < 0.033 ? std::exp(-burst / 0.003) : std::exp(-(t - 0.033) / 0.11);
     out[i] = onsetRamp(i) * static_cast<float>(1.6 * band.process(noise.next()).band * envelope);
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal hat(double decay, std::uint32_t seed) {
@@ -90,7 +99,7 @@ Signal hat(double decay, std::uint32_t seed) {
     const float source = 0.6f * noise.next() + 0.5f * metal(partials, 1.7);
     out[i] = onsetRamp(i) * static_cast<float>(high.process(source).high * std::exp(-t / decay));
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal cymbal(double decay, std::uint32_t seed) {
@@ -105,7 +114,7 @@ Signal cymbal(double decay, std::uint32_t seed) {
     const double envelope = 0.35 * std::exp(-t / 0.05) + 0.65 * std::exp(-t / decay);
     out[i] = onsetRamp(i) * static_cast<float>((filtered.high + 0.4 * filtered.band) * envelope);
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal tom(double hz) {
@@ -116,7 +125,7 @@ Signal tom(double hz) {
     phase += hz * (1.0 + 0.6 * std::exp(-t / 0.05)) / kSampleRate;
     out[i] = onsetRamp(i) * static_cast<float>(std::sin(kTwoPi * phase) * std::exp(-t / 0.16));
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal riser(double seconds, std::uint32_t seed) {
@@ -140,7 +149,7 @@ Signal boom(std::uint32_t seed) {
     if (i % kTuneInterval == 0) low.tune(150.0 + 1200.0 * std::exp(-t / 0.15), 0.7);
     out[i] = onsetRamp(i) * static_cast<float>(1.5 * low.process(noise.next()).low * std::exp(-t / 0.4));
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal padChord(std::span<const int> notes, double seconds, double attack, double release,
@@ -162,7 +171,7 @@ Signal padChord(std::span<const int> notes, double seconds, double attack, doubl
                 static_cast<float>(notes.size());
     }
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal bassNote(int note, double seconds, double drive) {
@@ -184,7 +193,7 @@ Signal bassNote(int note, double seconds, double drive) {
     out[i] = gateEnvelope(t, seconds, 0.004, kRelease) *
              static_cast<float>(std::tanh(drive * mixed) / std::tanh(drive));
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal pluck(int note) {
@@ -200,7 +209,7 @@ Signal pluck(int note) {
     const double shimmer = 0.3 * bell.next(2.0 * hz) * std::exp(-t / 0.22);
     out[i] = onsetRamp(i) * static_cast<float>(body + shimmer);
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal leadNote(int note, double seconds) {
@@ -217,7 +226,7 @@ Signal leadNote(int note, double seconds) {
     if (i % kTuneInterval == 0) filter.tune(1400.0 + 2600.0 * std::exp(-t / 0.3), 1.0);
     out[i] = gateEnvelope(t, seconds, 0.008, kRelease) * filter.process(static_cast<float>(raw)).low;
   }
-  return out;
+  return faded(std::move(out));
 }
 
 Signal stab(std::span<const int> notes) {
@@ -233,7 +242,7 @@ Signal stab(std::span<const int> notes) {
                                                    std::exp(-t / 0.2) / static_cast<double>(notes.size()));
     }
   }
-  return out;
+  return faded(std::move(out));
 }
 
 }  // namespace musicgen
