@@ -27,6 +27,8 @@ halvane_generate_data(textures TOOL texgen DIR ${HALVANE_TEXTURE_DIR}
         TEMBRA.png KIRRAN.png OSTERVALE.png SEEYOU.png greetings.png)
 
 # The data tests read the generated files.
-if(TARGET test_tools)
-  add_dependencies(test_tools meshes textures)
-endif()
+foreach(test_target test_tools test_dataload)
+  if(TARGET ${test_target})
+    add_dependencies(${test_target} meshes textures)
+  endif()
+endforeach()
