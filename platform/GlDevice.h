@@ -1,0 +1,96 @@
+#pragma once
+// The OpenGL side of one device: its context on a hidden window, shared helper objects, the
+// framebuffer cache and the table that gives each vertex input semantic one attribute location.
+
+#include "platform/GlShaderProgram.h"
+#include "platform/WinTypes.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct ID3D11Device;
+
+// One framebuffer attachment: a texture level, one layer of it or all layers (layer -1).
+struct GlAttachment {
+  GLuint texture = 0;
+  GLint level = 0;
+  GLint layer = -1;
+  auto operator<=>(const GlAttachment&) const = default;
+};
+
+constexpr UINT kGlColorTargets = 8;
+
+struct GlFramebufferKey {
+  std::array<GlAttachment, kGlColorTargets> colors{};
+  GlAttachment depth{};
+  GLenum depthAttachment = GL_NONE;  // GL_DEPTH_ATTACHMENT or GL_DEPTH_STENCIL_ATTACHMENT
+  auto operator<=>(const GlFramebufferKey&) const = default;
+};
+
+class GlDevice {
+public:
+  // Null (with a log line) when no OpenGL 4.5 core context can be made.
+  static std::shared_ptr<GlDevice> create();
+  ~GlDevice();
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  // Makes this device's context current on this thread (on its hidden window unless a swap
+  // chain's window took over).
+  void makeCurrent() {
+    if (current_ != this) bind(window_);
+  }
+  // Makes the context current on a window for presenting to it.
+  bool makeCurrentOn(SDL_Window* window);
+  SDL_Window* hiddenWindow() const { return window_; }
+
+  // The COM device that owns this state, or null once it has gone.
+  ID3D11Device* owner = nullptr;
+
+  // A 1x1 texture of zeros for a texture target: unbound shader resources read zero.
+  GLuint nullTexture(GLenum target);
+  GLuint defaultSampler() const { return defaultSampler_; }
+  GLuint emptyVertexArray() const { return emptyVertexArray_; }
+
+  // Framebuffer with these attachments, made on first use.
+  GLuint framebuffer(const GlFramebufferKey& key);
+  // Deletes a texture and every cached framebuffer that uses it.
+  void deleteTexture(GLuint texture);
+
+  // First attribute location of a vertex input semantic ("TEXCOORD", 1) spanning count
+  // consecutive semantic indices (a matrix takes four); the same for every shader and input
+  // layout of the device. -1 when the locations are taken or cannot be consecutive.
+  GLint attributeLocation(const std::string& semanticName, UINT semanticIndex, UINT count = 1);
+  GLint maxVertexAttributes() const { return maxVertexAttributes_; }
+
+  GlShaderCache shaders;
+  bool polygonOffsetClamp = false;
+
+private:
+  GlDevice() = default;
+  void bind(SDL_Window* window);
+
+  static thread_local GlDevice* current_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoInitialised_ = false;
+  GLuint defaultSampler_ = 0;
+  GLuint emptyVertexArray_ = 0;
+  GLint maxVertexAttributes_ = 16;
+  std::map<GLenum, GLuint> nullTextures_;
+  std::map<GlFramebufferKey, GLuint> framebuffers_;
+  std::vector<std::string> attributeSemantics_;  // index = location
+};
+
+// Semantic string split into its name (upper case) and trailing index: "texcoord3" -> TEXCOORD, 3.
+struct GlSemantic {
+  std::string name;
+  UINT index = 0;
+};
+GlSemantic glSplitSemantic(const std::string& semantic);

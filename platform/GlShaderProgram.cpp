@@ -1,0 +1,209 @@
+#include "platform/GlShaderProgram.h"
+
+#include "platform/GlDevice.h"
+#include "platform/GlLog.h"
+
+#include <spirv_glsl.hpp>
+
+#include <exception>
+
+namespace {
+
+using shader_bytecode::kSamplerBindingBase;
+using shader_bytecode::kTextureBindingBase;
+
+std::vector<uint32_t> wordsOf(const void* bytecode, SIZE_T length) {
+  std::vector<uint32_t> words(length / 4);
+  std::memcpy(words.data(), bytecode, words.size() * 4);
+  return words;
+}
+
+const char* stageName(GlStage stage) {
+  static const char* const names[] = {"vertex", "hull", "domain", "geometry", "pixel", "compute"};
+  return names[static_cast<int>(stage)];
+}
+
+GLenum glShaderType(GlStage stage) {
+  switch (stage) {
+    case GlStage::Vertex: return GL_VERTEX_SHADER;
+    case GlStage::Hull: return GL_TESS_CONTROL_SHADER;
+    case GlStage::Domain: return GL_TESS_EVALUATION_SHADER;
+    case GlStage::Geometry: return GL_GEOMETRY_SHADER;
+    case GlStage::Pixel: return GL_FRAGMENT_SHADER;
+    case GlStage::Compute: return GL_COMPUTE_SHADER;
+  }
+  return GL_NONE;
+}
+
+// Stage index for uniform bindings and texture units; compute never runs beside the others.
+UINT stageIndex(GlStage stage) { return stage == GlStage::Compute ? 0 : static_cast<UINT>(stage); }
+
+UINT locationCount(const spirv_cross::Compiler& compiler, const spirv_cross::SPIRType& type) {
+  UINT count = type.columns > 1 ? type.columns : 1;
+  for (std::size_t i = 0; i < type.array.size(); ++i) count *= type.array_size_literal[i] ? type.array[i] : 1;
+  (void)compiler;
+  return count;
+}
+
+GLenum samplerTarget(const spirv_cross::SPIRType& type) {
+  const bool arrayed = type.image.arrayed;
+  switch (type.image.dim) {
+    case spv::Dim1D: return arrayed ? GL_TEXTURE_1D_ARRAY : GL_TEXTURE_1D;
+    case spv::Dim3D: return GL_TEXTURE_3D;
+    case spv::DimCube: return arrayed ? GL_TEXTURE_CUBE_MAP_ARRAY : GL_TEXTURE_CUBE_MAP;
+    default: return arrayed ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+  }
+}
+
+std::vector<GlStageInput> stageInputs(const spirv_cross::Compiler& compiler, const spirv_cross::ShaderResources& resources) {
+  std::vector<GlStageInput> inputs;
+  for (const auto& input : resources.stage_inputs) {
+    const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
+    const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
+    if (split.name.rfind("SV_", 0) == 0) continue;
+    inputs.push_back({split.name, split.index, locationCount(compiler, compiler.get_type(input.type_id))});
+  }
+  return inputs;
+}
+
+// Everything the translation needs to change in the module; false when it cannot be bound.
+bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& compiler, GlShaderProgram& out) {
+  const spirv_cross::ShaderResources resources = compiler.get_shader_resources();
+  const UINT base = stageIndex(stage);
+  for (const auto& buffer : resources.uniform_buffers) {
+    const uint32_t slot = compiler.get_decoration(buffer.id, spv::DecorationBinding);
+    if (slot >= kGlConstantBufferSlots) {
+      glLayerLog("%s stage: constant buffer register b%u is beyond b%u", stageName(stage), slot, kGlConstantBufferSlots - 1);
+      return false;
+    }
+    compiler.set_decoration(buffer.id, spv::DecorationBinding, base * kGlConstantBufferSlots + slot);
+    compiler.unset_decoration(buffer.id, spv::DecorationDescriptorSet);
+  }
+
+  // Vertex inputs take the device's location for their semantic; the other stage inputs and
+  // outputs are matched between stages by their semantic, through the variable name.
+  if (stage == GlStage::Vertex) {
+    for (const auto& input : resources.stage_inputs) {
+      const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
+      const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
+      const UINT count = locationCount(compiler, compiler.get_type(input.type_id));
+      const GLint location = gl.attributeLocation(split.name, split.index, count);
+      if (location < 0) {
+        glLayerLog("vertex stage: no attribute location left for input %s%u", split.name.c_str(), split.index);
+        return false;
+      }
+      compiler.set_decoration(input.id, spv::DecorationLocation, static_cast<uint32_t>(location));
+    }
+  }
+  auto renameVaryings = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables) {
+    for (const auto& variable : variables) {
+      const std::string& semantic = compiler.get_decoration_string(variable.id, spv::DecorationUserSemantic);
+      if (semantic.empty()) continue;
+      const GlSemantic split = glSplitSemantic(semantic);
+      compiler.set_name(variable.id, "hv_" + split.name + std::to_string(split.index));
+      compiler.unset_decoration(variable.id, spv::DecorationLocation);
+      compiler.unset_decoration(variable.id, spv::DecorationComponent);
+    }
+  };
+  if (stage != GlStage::Vertex) renameVaryings(resources.stage_inputs);
+  if (stage != GlStage::Pixel) renameVaryings(resources.stage_outputs);
+
+  const spirv_cross::VariableID dummy = compiler.build_dummy_sampler_for_combined_images();
+  compiler.build_combined_image_samplers();
+  const auto& combined = compiler.get_combined_image_samplers();
+  if (combined.size() > kGlShaderResourceSlots) {
+    glLayerLog("%s stage: more than %u texture and sampler pairs", stageName(stage), kGlShaderResourceSlots);
+    return false;
+  }
+  const UINT unitBase = base * kGlShaderResourceSlots;
+  for (std::size_t k = 0; k < combined.size(); ++k) {
+    const auto& pair = combined[k];
+    const uint32_t textureBinding = compiler.get_decoration(pair.image_id, spv::DecorationBinding);
+    const bool fetchOnly = dummy != 0 && pair.sampler_id == dummy;
+    const uint32_t samplerBinding = fetchOnly ? kSamplerBindingBase : compiler.get_decoration(pair.sampler_id, spv::DecorationBinding);
+    if (textureBinding < kTextureBindingBase || textureBinding >= kTextureBindingBase + kGlShaderResourceSlots ||
+        samplerBinding < kSamplerBindingBase || samplerBinding >= kSamplerBindingBase + kGlSamplerSlots) {
+      glLayerLog("%s stage: texture or sampler register outside t0-t15, s0-s15", stageName(stage));
+      return false;
+    }
+    const auto unit = static_cast<GLuint>(unitBase + k);
+    out.samplers.push_back({unit, textureBinding - kTextureBindingBase,
+                            fetchOnly ? -1 : static_cast<INT>(samplerBinding - kSamplerBindingBase),
+                            samplerTarget(compiler.get_type_from_variable(pair.combined_id))});
+    compiler.set_decoration(pair.combined_id, spv::DecorationBinding, unit);
+    compiler.unset_decoration(pair.combined_id, spv::DecorationDescriptorSet);
+  }
+  return true;
+}
+
+std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length) {
+  auto out = std::make_shared<GlShaderProgram>();
+  out->stage = stage;
+  std::string glsl;
+  try {
+    spirv_cross::CompilerGLSL compiler(wordsOf(bytecode, length));
+    if (!remapResources(gl, stage, compiler, *out)) return nullptr;
+    if (stage == GlStage::Pixel) compiler.unset_execution_mode(spv::ExecutionModeOriginUpperLeft);
+    spirv_cross::CompilerGLSL::Options options;
+    options.version = 450;
+    options.es = false;
+    options.separate_shader_objects = true;
+    options.enable_420pack_extension = true;
+    options.vertex.fixup_clipspace = false;
+    options.vertex.flip_vert_y = false;
+    options.vertex.support_nonzero_base_instance = false;
+    compiler.set_common_options(options);
+    glsl = compiler.compile();
+  } catch (const std::exception& e) {
+    glLayerLog("%s stage: cannot translate the bytecode: %s", stageName(stage), e.what());
+    return nullptr;
+  }
+  gl.makeCurrent();
+  const char* source = glsl.c_str();
+  out->program = glCreateShaderProgramv(glShaderType(stage), 1, &source);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(out->program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    GLchar log[2048] = {};
+    glGetProgramInfoLog(out->program, sizeof log, nullptr, log);
+    glLayerLog("%s stage: GL program failed to build: %s\n%s", stageName(stage), log, source);
+    return nullptr;
+  }
+  return out;
+}
+
+}  // namespace
+
+GlShaderProgram::~GlShaderProgram() {
+  if (program) glDeleteProgram(program);
+}
+
+bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageInput>* inputs) {
+  if (shader_bytecode::stageOf(bytecode, length) != GlStage::Vertex) return false;
+  try {
+    spirv_cross::Compiler compiler(wordsOf(bytecode, length));
+    *inputs = stageInputs(compiler, compiler.get_shader_resources());
+    return true;
+  } catch (const std::exception& e) {
+    glLayerLog("vertex stage: cannot read the bytecode: %s", e.what());
+    return false;
+  }
+}
+
+std::shared_ptr<GlShaderProgram> GlShaderCache::program(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length) {
+  const auto actual = shader_bytecode::stageOf(bytecode, length);
+  if (!actual || *actual != stage) {
+    glLayerLog("creating a %s shader: the bytecode is not a valid %s stage", stageName(stage), stageName(stage));
+    return nullptr;
+  }
+  std::pair<GlStage, std::string> key{stage, std::string(static_cast<const char*>(bytecode), length)};
+  if (auto it = programs_.find(key); it != programs_.end()) {
+    if (auto existing = it->second.lock()) return existing;
+  }
+  auto made = translate(gl, stage, bytecode, length);
+  if (!made) return nullptr;
+  ++translations_;
+  std::erase_if(programs_, [](const auto& entry) { return entry.second.expired(); });
+  programs_[std::move(key)] = made;
+  return made;
+}
