@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(AllProfiles, CompileProfile,
                                          ProfileCase{"mainDS", "ds_5_0", Stage::Domain},
                                          ProfileCase{"mainGS", "gs_5_0", Stage::Geometry},
                                          ProfileCase{"mainPS", "ps_5_0", Stage::Pixel},
-                                         ProfileCase{"mainCS", "cs_5_0", Stage::Compute}));
+                                         ProfileCase{"mainCS", "cs_5_0", Stage::Compute}),
+                         [](const testing::TestParamInfo<ProfileCase>& info) {
+                           return std::string(info.param.entry) + "_" + info.param.profile;
+                         });
 
 TEST(D3DCompile, RejectsProfilesOutsideTheSupportedSet) {
   for (const char* profile : {"vs_3_0", "ps_6_0", "xs_5_0", "vs_5_0 ", ""}) {

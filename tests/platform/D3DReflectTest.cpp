@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"float4x3 a;", 48}, SizeCase{"row_major float4x3 a;", 60},
                     SizeCase{"float4 a[14];", 224}, SizeCase{"float4 a[5];", 80}, SizeCase{"float a[3];", 36},
                     SizeCase{"int4 a[64];", 1024}, SizeCase{"int2 a[12];", 184}, SizeCase{"float4x4 a[2];", 128},
-                    SizeCase{"S a;", 24}, SizeCase{"S a[2];", 56}));
+                    SizeCase{"S a;", 24}, SizeCase{"S a[2];", 56}),
+    [](const testing::TestParamInfo<SizeCase>& info) {
+      std::string name = std::to_string(info.index) + "_" + info.param.declaration;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 TEST(D3DReflect, TexturesAndSamplersReportRegisterNumbers) {
   const char* source = R"(

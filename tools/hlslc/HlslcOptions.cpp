@@ -19,7 +19,7 @@ std::optional<HlslcOptions> parseHlslcOptions(const std::vector<std::string>& ar
   HlslcOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) {
+    if (argument.size() < 2 || argument[0] != '-') {
       if (!options.source.empty()) {
         *error = "more than one source file: " + options.source + ", " + argument;
         return std::nullopt;

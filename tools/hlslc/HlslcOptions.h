@@ -1,6 +1,6 @@
 #pragma once
 // The command line of hlslc: -E entry -T profile -Fo output, and one source file. An option's
-// value may follow it as the next argument or be joined to it ("-Fout.vs"); "/" may stand for "-".
+// value may follow it as the next argument or be joined to it ("-Foout.vs").
 
 #include <optional>
 #include <string>
