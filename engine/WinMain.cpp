@@ -1,3 +1,14 @@
+// The process entry: runs the program's main body and reports success when it returns.
+
+#include "engine/FileHandlerSubsystem.h"
+#include "production/DemoMain.h"
+
+// Subsystems register themselves during static construction; naming each one here keeps its
+// unit in the program even when nothing else refers to it.
+[[maybe_unused]] __attribute__((used)) static kestrix::Subsystem* const programSubsystems[] = {
+    &fileHandlerSubsystem};
+
 int main() {
+  demoMain();
   return 0;
 }

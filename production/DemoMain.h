@@ -1,0 +1,30 @@
+#pragma once
+// The program's main body: reads config.ini, builds the start settings and runs the demo.
+
+#include "engine/AppSettings.h"
+
+#include <istream>
+
+// The four settings config.ini can change.
+struct DemoConfig {
+  std::int32_t width = 1920;
+  std::int32_t height = 1080;
+  bool fullscreen = true;
+  bool vsync = true;
+};
+
+// Whitespace-separated words: "width" and "height" take the next word as an integer, "fullscreen"
+// and "vsync" as 0 or 1; other words are skipped. Reading stops at the first value that cannot
+// be read, which leaves its key as it was. A width or height outside [kMinScreenSize,
+// kMaxScreenSize] is refused with a log line and reading goes on.
+void readConfig(std::istream& in, DemoConfig& config);
+
+// config.ini from the working directory; the defaults when it is missing.
+DemoConfig loadConfig();
+
+AppSettings appSettingsFrom(const DemoConfig& config);
+
+constexpr std::int32_t kMinScreenSize = 2;
+constexpr std::int32_t kMaxScreenSize = 16384;
+
+void demoMain();

@@ -1,0 +1,117 @@
+#include "production/DemoMain.h"
+#include "tests/engine/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ConfigCase {
+  const char* text;
+  std::int32_t width;
+  std::int32_t height;
+  bool fullscreen;
+  bool vsync;
+};
+
+// Defaults: 1920 x 1080, fullscreen on, vsync on.
+const ConfigCase kConfigCases[] = {
+    {"", 1920, 1080, true, true},
+    {" \t\r\n \n", 1920, 1080, true, true},
+    {"fullscreen 0", 1920, 1080, false, true},
+    {"vsync 0 fullscreen 0 width 800 height 600", 800, 600, false, false},
+    {"width 1280\nheight 720\nfullscreen 0\nvsync 1\n", 1280, 720, false, true},
+    {"width 1280\r\nheight 720\r\nfullscreen 0\r\nvsync 1", 1280, 720, false, true},
+    {"width\n1280", 1280, 1080, true, true},
+    {"Width 800", 1920, 1080, true, true},
+    {"width=1280 height 720", 1920, 720, true, true},
+    {"width abc height 600", 1920, 1080, true, true},
+    {"height 600 width abc height 700", 1920, 600, true, true},
+    {"fullscreen 2 vsync 0", 1920, 1080, true, true},
+    {"fullscreen -1 vsync 0", 1920, 1080, true, true},
+    {"width 1280x720 height 720", 1280, 720, true, true},
+    {"width 99999999999 height 600", 1920, 1080, true, true},
+    {"width -2147483649 height 600", 1920, 1080, true, true},
+    {"height 800 height 900", 1920, 900, true, true},
+    {"vsync", 1920, 1080, true, true},
+    {"width", 1920, 1080, true, true},
+    // Sizes the screen cannot take are refused, and reading goes on.
+    {"width 0 height 600", 1920, 600, true, true},
+    {"width 1280 height 1 vsync 0", 1280, 1080, true, false},
+    {"width -5", 1920, 1080, true, true},
+    {"width 16385 height 16384", 1920, 16384, true, true},
+    {"width 2 height 2", 2, 2, true, true},
+};
+
+class ConfigTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigTest, ReadsWordByWord) {
+  const ConfigCase& c = GetParam();
+  std::istringstream in(c.text);
+  DemoConfig config;
+  LogCapture log;
+  readConfig(in, config);
+  EXPECT_EQ(config.width, c.width);
+  EXPECT_EQ(config.height, c.height);
+  EXPECT_EQ(config.fullscreen, c.fullscreen);
+  EXPECT_EQ(config.vsync, c.vsync);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigTest, ::testing::ValuesIn(kConfigCases));
+
+TEST(ConfigRangeTest, ARefusedSizeIsLoggedOnce) {
+  std::istringstream in("width 0");
+  DemoConfig config;
+  LogCapture log;
+  readConfig(in, config);
+  EXPECT_EQ(log.text(), "config.ini: width 0 is outside 2 to 16384, keeping 1920\n");
+}
+
+TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {
+  const struct {
+    bool fullscreen;
+    bool vsync;
+    AppFlags flags;
+  } cases[] = {{true, true, 3}, {false, true, 1}, {true, false, 2}, {false, false, 0}};
+  for (const auto& c : cases) {
+    DemoConfig config;
+    config.width = 800;
+    config.height = 600;
+    config.fullscreen = c.fullscreen;
+    config.vsync = c.vsync;
+    const AppSettings settings = appSettingsFrom(config);
+    EXPECT_EQ(settings.flags, c.flags);
+    EXPECT_EQ(settings.width, 800);
+    EXPECT_EQ(settings.height, 600);
+    EXPECT_EQ(settings.colorFormat, 0u);
+    EXPECT_EQ(settings.depthFormat, 0u);
+  }
+}
+
+TEST(ConfigFileTest, ReadFromTheWorkingDirectoryWhenPresent) {
+  namespace fs = std::filesystem;
+  const fs::path saved = fs::current_path();
+  const fs::path root = fs::path(HALVANE_BINARY_DIR) / "config-test";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::current_path(root);
+
+  const DemoConfig missing = loadConfig();
+  EXPECT_EQ(missing.width, 1920);
+  EXPECT_TRUE(missing.fullscreen);
+  std::ofstream("config.ini") << "width 640 height 360 fullscreen 0 vsync 0";
+  const DemoConfig present = loadConfig();
+  EXPECT_EQ(present.width, 640);
+  EXPECT_EQ(present.height, 360);
+  EXPECT_FALSE(present.fullscreen);
+  EXPECT_FALSE(present.vsync);
+
+  fs::current_path(saved);
+  fs::remove_all(root);
+}
+
+}  // namespace
