@@ -9,7 +9,6 @@ namespace lwo2 {
 
 class BigEndianWriter {
  public:
-  void u1(uint8_t value) { bytes_.push_back(value); }
   void u2(uint16_t value);
   void u4(uint32_t value);
   void f4(float value);
@@ -27,11 +26,11 @@ class BigEndianWriter {
   size_t beginSubchunk(const char (&id)[5]);
   void endSubchunk(size_t start);
 
-  size_t size() const { return bytes_.size(); }
-  void patchU4(size_t offset, uint32_t value);
   std::vector<uint8_t> take() { return std::move(bytes_); }
 
  private:
+  void patchU4(size_t offset, uint32_t value);
+
   std::vector<uint8_t> bytes_;
 };
 

@@ -2,16 +2,16 @@
 
 namespace meshgen {
 
-lwo2::Layer makeLayer(const LayerSpec& spec, const Shape& shape) {
+lwo2::Layer makeLayer(const LayerSettings& settings, const Shape& shape) {
   lwo2::Layer layer;
-  layer.number = spec.number;
-  layer.name = spec.name;
-  layer.parent = spec.parent;
+  layer.number = settings.number;
+  layer.name = settings.name;
+  layer.parent = settings.parent;
   layer.points = shape.points;
-  layer.writeSmoothingGroups = spec.smoothingGroups;
+  layer.writeSmoothingGroups = settings.smoothingGroups;
   for (const Face& face : shape.faces)
     layer.polygons.push_back({face.corners, face.surface, face.smoothingGroup});
-  if (spec.normalMapName.empty()) return layer;
+  if (settings.normalMapName.empty()) return layer;
 
   // Area-weighted normals over the smooth faces around each point.
   std::vector<Vec3> normals(shape.points.size());
@@ -23,7 +23,7 @@ lwo2::Layer makeLayer(const LayerSpec& spec, const Shape& shape) {
       areaNormal += cross(shape.points[face.corners[i]] - p0, shape.points[face.corners[i + 1]] - p0);
     for (uint32_t corner : face.corners) normals[corner] += areaNormal;
   }
-  layer.normalMapName = spec.normalMapName;
+  layer.normalMapName = settings.normalMapName;
   for (size_t i = 0; i < shape.faces.size(); ++i) {
     if (!shape.faces[i].smooth) continue;
     for (uint32_t corner : shape.faces[i].corners)

@@ -8,7 +8,7 @@
 
 namespace meshgen {
 
-struct LayerSpec {
+struct LayerSettings {
   uint16_t number = 0;
   std::string name;
   std::optional<uint16_t> parent;
@@ -16,6 +16,6 @@ struct LayerSpec {
   std::string normalMapName;     // non-empty: per-corner smooth normals of the smooth faces
 };
 
-lwo2::Layer makeLayer(const LayerSpec& spec, const Shape& shape);
+lwo2::Layer makeLayer(const LayerSettings& settings, const Shape& shape);
 
 }  // namespace meshgen

@@ -13,10 +13,6 @@ void Shape::append(const Shape& other) {
   }
 }
 
-void Shape::transform(const std::function<Vec3(Vec3)>& mapping) {
-  for (Vec3& p : points) p = mapping(p);
-}
-
 void Shape::setSurface(uint16_t surface) {
   for (Face& face : faces) face.surface = surface;
 }

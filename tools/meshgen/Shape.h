@@ -2,7 +2,6 @@
 // A closed piece of a model: points and polygons, before it is merged into an LWO2 layer.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "tools/toolsupport/Vec3.h"
@@ -28,8 +27,6 @@ struct Shape {
   std::vector<Face> faces;
 
   void append(const Shape& other);
-  // Moves every point; the mapping must keep orientation (no mirroring).
-  void transform(const std::function<Vec3(Vec3)>& mapping);
   void setSurface(uint16_t surface);
   // Signed enclosed volume under the outward rule normal = (P1 - P0) x (Plast - P0);
   // positive when the faces are wound clockwise seen from outside.
