@@ -1,29 +1,67 @@
 #pragma once
 // Runs a test inside a fresh working directory of its own (so that the fixed "data//..." paths
-// resolve to files the test writes) with the file-handler subsystem started.
+// resolve to files the test writes) with the file-handler subsystem started. Base is the test
+// class to build on (a device fixture, for tests that need one).
+
+#include "engine/Subsystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-class DataDirFixture : public ::testing::Test {
+template <class Base = ::testing::Test>
+class DataDirFixture : public Base {
 protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override {
+    Base::SetUp();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir =
+        std::filesystem::path(HALVANE_BINARY_DIR) / "toolkit-data" / test->test_suite_name() / test->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    kestrix::Subsystem::setGlobalLevel(0x7f);
+  }
+
+  void TearDown() override {
+    if (capturing_) stopLog();
+    kestrix::Subsystem::setGlobalLevel(0);
+    std::filesystem::current_path(previous_);
+    Base::TearDown();
+  }
 
   // Writes bytes to a path relative to the test's working directory, creating folders.
-  void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-  void writeFile(const std::string& path, const std::string& text);
+  static void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static void writeFile(const std::string& path, const std::string& text) {
+    writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
 
   // Starts capturing the log; stopLog returns what was logged since.
-  void startLog();
-  std::string stopLog();
+  void startLog() {
+    ::testing::internal::CaptureStderr();
+    capturing_ = true;
+  }
+  std::string stopLog() {
+    capturing_ = false;
+    return ::testing::internal::GetCapturedStderr();
+  }
 
   // How often text occurs in log.
-  static int count(const std::string& log, const std::string& text);
+  static int count(const std::string& log, const std::string& text) {
+    int found = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++found;
+    return found;
+  }
 
 private:
   std::filesystem::path previous_;

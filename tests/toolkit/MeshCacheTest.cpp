@@ -9,15 +9,15 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class MeshCacheTest : public DataDirFixture {
+class MeshCacheTest : public DataDirFixture<> {
 protected:
   void SetUp() override {
-    DataDirFixture::SetUp();
+    DataDirFixture<>::SetUp();
     meshCache.clear();
   }
   void TearDown() override {
     meshCache.clear();
-    DataDirFixture::TearDown();
+    DataDirFixture<>::TearDown();
   }
 
   static LwoWriter triangle() {

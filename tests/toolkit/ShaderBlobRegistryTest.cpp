@@ -10,15 +10,15 @@ using ::testing::HasSubstr;
 
 constexpr const char* kVertexSource = "float4 mainVS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n";
 
-class ShaderBlobRegistryTest : public DataDirFixture {
+class ShaderBlobRegistryTest : public DataDirFixture<> {
 protected:
   void SetUp() override {
-    DataDirFixture::SetUp();
+    DataDirFixture<>::SetUp();
     shaderBlobRegistry.clear();
   }
   void TearDown() override {
     shaderBlobRegistry.clear();
-    DataDirFixture::TearDown();
+    DataDirFixture<>::TearDown();
   }
 };
 
