@@ -36,7 +36,7 @@ protected:
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(BASS_Init(-1, 44100, 0, 0, nullptr));
-    initLog_ = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
   }
   void TearDown() override { BASS_Free(); }
 
@@ -52,13 +52,19 @@ protected:
   static double seconds(HCHANNEL channel) {
     return BASS_ChannelBytes2Seconds(channel, BASS_ChannelGetPosition(channel, BASS_POS_BYTE));
   }
-
-  std::string initLog_;
 };
 
 TEST_F(Bass, WithoutOutputDeviceInitSucceedsAndSaysSoOnce) {
-  EXPECT_EQ(std::count(initLog_.begin(), initLog_.end(), '\n'), 1) << initLog_;
-  EXPECT_NE(initLog_.find("no output device"), std::string::npos) << initLog_;
+  for (const char* driver : {"dummy", "none"}) {
+    ASSERT_TRUE(BASS_Free());
+    SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(BASS_Init(-1, 44100, 0, 0, nullptr)) << driver;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << driver << ": " << log;
+    EXPECT_NE(log.find("no output device"), std::string::npos) << driver << ": " << log;
+    EXPECT_GE(BASS_ChannelBytes2Seconds(playTrack(), 0), 0.0) << driver;
+  }
   EXPECT_FALSE(BASS_Init(-1, 44100, 0, 0, nullptr));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
 }
