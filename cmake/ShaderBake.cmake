@@ -5,7 +5,8 @@
 #     // entries: mainVS:vs mainGS:gs mainPS:ps
 # Each item is <entry>:<stage>, the stage one of vs hs ds gs ps, compiled with profile <stage>_5_0.
 # Files shared through #include are named data/shaders/*.hlsli; a change to one rebuilds every
-# program. Editing a .hlsl file re-reads its manifest. A file without a manifest, or an item that
+# program. Write includes from the source root, #include "data/shaders/common.hlsli": the
+# development reload compiles a program's text from the working directory, without its file name. Editing a .hlsl file re-reads its manifest. A file without a manifest, or an item that
 # does not read <entry>:<stage>, is reported and skipped.
 
 set(HALVANE_SHADER_SOURCE_DIR ${CMAKE_SOURCE_DIR}/data/shaders)
@@ -37,6 +38,7 @@ foreach(source IN LISTS shader_programs)
       OUTPUT ${output}
       COMMAND hlslc -E ${entry} -T ${stage}_5_0 -Fo ${output} ${source}
       DEPENDS hlslc ${source} ${shader_includes}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
       COMMENT "Compiling data/shaders/${program}.hlsl ${entry} (${stage})"
       VERBATIM)
     list(APPEND shader_outputs ${output})

@@ -45,8 +45,8 @@ protected:
   ~ID3DInclude() = default;
 };
 
-// Resolves #include from the file system, relative to the including file's folder (the main
-// source's folder comes from its source name; without one, the working directory).
+// Resolves #include from the file system: relative to the including file's folder (for the main
+// source, the folder of its source name), else relative to the working directory.
 #define D3D_COMPILE_STANDARD_FILE_INCLUDE (reinterpret_cast<ID3DInclude*>(static_cast<UINT_PTR>(1)))
 
 // Compiles the entry point of an HLSL text for a profile ("vs_5_0", "hs_5_0", "ds_5_0",

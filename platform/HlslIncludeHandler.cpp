@@ -53,8 +53,10 @@ glslang::TShader::Includer::IncludeResult* HlslIncludeHandler::open(D3D_INCLUDE_
 glslang::TShader::Includer::IncludeResult* HlslIncludeHandler::openFile(const char* header,
                                                                         const char* includer) {
   namespace fs = std::filesystem;
-  const fs::path path = (fs::path(includer).parent_path() / header).lexically_normal();
+  // The including file's folder first, then the working directory.
   std::error_code error;
+  fs::path path = (fs::path(includer).parent_path() / header).lexically_normal();
+  if (!fs::is_regular_file(path, error)) path = fs::path(header).lexically_normal();
   if (!fs::is_regular_file(path, error)) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;

@@ -17,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using shader_bytecode::Stage;
 
 constexpr const char* kAllStages = R"(
@@ -245,6 +246,22 @@ TEST_F(StandardInclude, ResolvesRelativeToTheIncludingFile) {
       "#include \"common/scale.hlsli\"\nfloat4 main(float4 p : POSITION) : SV_Position { return scaled(p); }\n";
   const CompileOutcome outcome = compileHlsl(source, "main", "vs_5_0", main.c_str());
   EXPECT_EQ(outcome.result, S_OK) << outcome.diagnostics;
+}
+
+// Without a file of that name beside the includer, the working directory is searched: the
+// development reload compiles text without its file name from the source root.
+TEST_F(StandardInclude, FallsBackToTheWorkingDirectory) {
+  write("shaders/common/factor.hlsli", "#include \"offset.hlsli\"\n#define FACTOR 3.0\n");
+  write("shaders/common/offset.hlsli", "#define OFFSET 1.0\n");
+  const fs::path previous = fs::current_path();
+  fs::current_path(root_);
+  const char* source = "#include \"shaders/common/factor.hlsli\"\n"
+                       "float4 main(float4 p : POSITION) : SV_Position { return p * FACTOR + OFFSET; }\n";
+  const CompileOutcome unnamed = compileHlsl(source, "main", "vs_5_0");
+  const CompileOutcome named = compileHlsl(source, "main", "vs_5_0", "shaders/main.hlsl");
+  fs::current_path(previous);
+  EXPECT_EQ(unnamed.result, S_OK) << unnamed.diagnostics;
+  EXPECT_EQ(named.result, S_OK) << named.diagnostics;
 }
 
 TEST_F(StandardInclude, ErrorInAnIncludedFileNamesThatFile) {
