@@ -34,13 +34,6 @@ void MeshLayer::growPolygons(std::size_t polygonCount, std::size_t cornerCount) 
   }
 }
 
-void MeshLayer::freePolygons() {
-  polygons.clear();
-  polygons.shrink_to_fit();
-  corners.clear();
-  corners.shrink_to_fit();
-}
-
 void MeshLayer::buildPointPolygonLists() {
   std::vector<std::int32_t> uses(points.size(), 0);
   for (const MeshCorner& corner : corners) ++uses[static_cast<std::size_t>(corner.point)];

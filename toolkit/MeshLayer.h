@@ -2,6 +2,7 @@
 // One layer of a model: points, polygons with their corners, and the per-vertex normal maps,
 // together with the passes that derive face and corner normals from them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,6 @@ public:
   // Appends zeroed polygons and corners and re-points every polygon into the corner array, each
   // polygon's corners following the previous polygon's.
   void growPolygons(std::size_t polygonCount, std::size_t cornerCount);
-  void freePolygons();
 
   void buildPointPolygonLists();
   void computeFaceNormals();
