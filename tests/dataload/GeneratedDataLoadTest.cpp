@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/DdsReader.h"
+#include "engine/WicReader.h"
 #include "toolkit/LwoReader.h"
+#include "tools/meshgen/ContactSheet.h"
 #include "tools/meshgen/Models.h"
 
 namespace meshgen {
@@ -73,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadedModel, testing::ValuesIn(meshgen::modelCat
                            return name;
                          });
 
+std::u16string widen(const std::string& path) { return std::u16string(path.begin(), path.end()); }
+
 TEST(LoadedCubeMap, IsSixFacesOfB8G8R8A8WithTheFullMipChain) {
-  std::string path = dataPath("textures/blue1024_nohdr.dds");
-  std::u16string wide(path.begin(), path.end());
+  std::u16string wide = widen(dataPath("textures/blue1024_nohdr.dds"));
   ImageInfo info;
   DecodedImage image;
   ASSERT_EQ(readDdsImage(wide.c_str(), 0, &info, image), S_OK);
@@ -87,5 +90,28 @@ TEST(LoadedCubeMap, IsSixFacesOfB8G8R8A8WithTheFullMipChain) {
   EXPECT_TRUE(info.isCube());
   EXPECT_EQ(image.sliceCount(), 66u);
 }
+
+class LoadedCard : public testing::TestWithParam<std::string> {};
+
+// The imaging layer must hand the texture cache B8G8R8A8_UNORM (87): an sRGB-tagged or non-RGBA
+// file would come back in a format the cache does not map.
+TEST_P(LoadedCard, DecodesToB8G8R8A8WithOneLevel) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  ImageInfo info;
+  DecodedImage image;
+  ASSERT_EQ(readWicImage(widen(dataPath("textures/" + GetParam())).c_str(), 0, &info, image), S_OK);
+  EXPECT_EQ(info.format, 87u);
+  EXPECT_EQ(info.mipLevels, 1u);
+  EXPECT_EQ(info.arraySize, 1u);
+  EXPECT_GT(info.width, 0u);
+  EXPECT_GT(info.height, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadedCard, testing::ValuesIn(meshgen::cardFileNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(0, info.param.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
