@@ -1,7 +1,8 @@
 // HLSL compilation: profiles and stages, the blob's binding and semantic conventions,
-// diagnostics, includes and macros.
+// diagnostics, includes and macros; reading a blob's stage.
 
 #include "platform/D3DCompiler.h"
+#include "platform/HlslDiagnostics.h"
 #include "platform/ShaderBytecode.h"
 #include "tests/platform/CompileTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -343,6 +345,79 @@ TEST(D3DCreateBlob, GivesZeroedBytesOfTheSize) {
   EXPECT_EQ(blob->Release(), 1u);
   EXPECT_EQ(blob->Release(), 0u);
   EXPECT_EQ(D3DCreateBlob(4, nullptr), E_INVALIDARG);
+}
+
+struct LogCase {
+  const char* log;       // the front end's messages
+  const char* expected;  // the diagnostics made of them
+};
+
+TEST(HlslDiagnostics, RewritesEachKindOfFrontEndLine) {
+  const LogCase cases[] = {
+      {"ERROR: a.hlsl:3: 'x' : undeclared identifier \n", "a.hlsl(3,1): error: 'x' : undeclared identifier\n"},
+      {"WARNING: dir/b.hlsli:12: 'foo' : unrecognized attribute\n",
+       "dir/b.hlsli(12,1): warning: 'foo' : unrecognized attribute\n"},
+      // The parser's own report gives the column for the other errors of its line.
+      {"ERROR: a.hlsl:3: ';' : Expected\na.hlsl(3): error at column 13, HLSL parsing failed.\n",
+       "a.hlsl(3,13): error: ';' : Expected\na.hlsl(3,13): error: HLSL parsing failed.\n"},
+      {"ERROR: 4 compilation errors.  No code generated.\n\n", ""},
+      {"WARNING: Linking vertex stage: Entry point not found\n", "main.hlsl: warning: Linking vertex stage: Entry point not found\n"},
+      {"ERROR: c:3:x.hlsl:7: message: with: colons\n", "c:3:x.hlsl(7,1): error: message: with: colons\n"},
+      {"ERROR: a.hlsl:99999999999: huge line\n", "main.hlsl: error: a.hlsl:99999999999: huge line\n"},
+      {"something unexpected", "main.hlsl: error: something unexpected\n"},
+      {"x(5): error at column , broken\n", "main.hlsl: error: x(5): error at column , broken\n"},
+      {"", ""},
+  };
+  for (const LogCase& c : cases) EXPECT_EQ(formatHlslDiagnostics(c.log, "main.hlsl"), c.expected) << c.log;
+}
+
+TEST(HlslDiagnostics, LongLinesPassThroughWhole) {
+  const std::string name(100000, 'n');
+  const std::string log = "ERROR: " + name + ":2: " + std::string(50000, ':') + "\n";
+  const std::string out = formatHlslDiagnostics(log, "m");
+  EXPECT_EQ(out, name + "(2,1): error: " + std::string(50000, ':') + "\n");
+}
+
+// A module of the given entry points' execution models: header, then one OpEntryPoint each.
+std::vector<uint32_t> moduleWithEntryPoints(std::initializer_list<uint32_t> models) {
+  std::vector<uint32_t> words = {shader_bytecode::kSpirvMagic, 0x00010000u, 0, 8, 0};
+  uint32_t id = 1;
+  for (uint32_t model : models) {
+    words.insert(words.end(), {(4u << 16) | 15u, model, id++, 0x0000006Du});  // name "m"
+  }
+  return words;
+}
+
+TEST(ShaderBytecode, StageComesFromTheOneEntryPoint) {
+  const std::pair<uint32_t, std::optional<Stage>> cases[] = {
+      {0, Stage::Vertex}, {1, Stage::Hull},    {2, Stage::Domain},   {3, Stage::Geometry},
+      {4, Stage::Pixel},  {5, Stage::Compute}, {6, std::nullopt},    {5313, std::nullopt},
+  };
+  for (const auto& [model, stage] : cases) {
+    const std::vector<uint32_t> words = moduleWithEntryPoints({model});
+    EXPECT_TRUE(shader_bytecode::isValid(words.data(), words.size() * 4));
+    EXPECT_EQ(shader_bytecode::stageOf(words.data(), words.size() * 4), stage) << "model " << model;
+  }
+  const std::vector<uint32_t> none = moduleWithEntryPoints({});
+  const std::vector<uint32_t> two = moduleWithEntryPoints({0, 4});
+  EXPECT_EQ(shader_bytecode::stageOf(none.data(), none.size() * 4), std::nullopt);
+  EXPECT_EQ(shader_bytecode::stageOf(two.data(), two.size() * 4), std::nullopt);
+}
+
+TEST(ShaderBytecode, InstructionsMustStayInsideTheBlob) {
+  std::vector<uint32_t> words = moduleWithEntryPoints({0});
+  const size_t bytes = words.size() * 4;
+  EXPECT_FALSE(shader_bytecode::isValid(nullptr, bytes));
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), bytes - 4)) << "last instruction cut";
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), bytes - 1)) << "not whole words";
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), 20)) << "header only";
+  words[5] = (5u << 16) | 15u;  // one word longer than what is left
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), bytes));
+  words[5] = 15u;  // zero words
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), bytes));
+  words[5] = (4u << 16) | 15u;
+  words[0] = 0x03022307u;
+  EXPECT_FALSE(shader_bytecode::isValid(words.data(), bytes)) << "wrong byte order";
 }
 
 }  // namespace
