@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <span>
 #include <tuple>
 
 namespace musicgen {
@@ -107,6 +108,7 @@ private:
   void bassline(double from, double to, BassStyle style, float gain, double drive);
   void padsOver(double from, double to, float gain, double cutoffHz, double attack);
 
+  void arpeggio(double from, double to, std::span<const int> pattern, float gain);
   void sectionHits();
   void effectHits();
   void notes();
@@ -294,6 +296,17 @@ void Arrangement::notes() {
   }
 }
 
+// Eighth-note plucks walking the chord an octave above the pads.
+void Arrangement::arpeggio(double from, double to, std::span<const int> pattern, float gain) {
+  std::size_t step = 0;
+  for (double beat = std::ceil(beatAt(from) * 2.0) / 2.0; beatTime(beat) < to; beat += 0.5, ++step) {
+    const double at = beatTime(beat);
+    if (nearAccent(at)) continue;
+    const int note = chordAt(beat + 0.01).voicing[static_cast<std::size_t>(pattern[step % pattern.size()])] + 12;
+    later(leads_, at, [=] { return pluck(note); }, gain, 0.2f, 0.25f);
+  }
+}
+
 void Arrangement::melodies() {
   constexpr int kLine[] = {69, 72, 76, 74, 71, 72, 69, 72, 76, 74, 67, 76, 79, 81};
   const auto times = cues::melodies();
@@ -370,12 +383,16 @@ void Arrangement::compose() {
   drums(kKalejdoskop, breakStart, Groove::Rolling, {0.95f, 1.0f});
   bassline(kKalejdoskop, breakStart, BassStyle::Driving, 0.55f, 1.6);
   padsOver(kKalejdoskop, kGostek, 0.3f, 1800.0, 0.25);
+  constexpr int kRising[] = {0, 1, 2, 3};
+  arpeggio(cues::cameraCuts()[0], cues::flashes()[0], kRising, 0.1f);
   riserInto(kGostek, kGostek - breakStart, 0.2f);
 
   // The last part and its fade.
   drums(kGostek, kSceneFadeOut, Groove::Rolling, {1.0f, 1.0f});
   bassline(kGostek, kSceneFadeOut, BassStyle::Driving, 0.58f, 1.6);
   padsOver(kGostek, kFadeOut2, 0.3f, 2000.0, 0.25);
+  constexpr int kRolling[] = {0, 2, 1, 3, 2, 1, 3, 2};
+  arpeggio(cues::cameraCuts()[6], kSceneFadeOut, kRolling, 0.12f);
   drums(kSceneFadeOut, kFadeOut2, Groove::TwoStep, {0.8f, 0.2f});
   bassline(kSceneFadeOut, kFadeOut2, BassStyle::Driving, 0.45f, 1.3);
   padsOver(kFadeOut2, kAscension, 0.45f, 900.0, 0.6);
