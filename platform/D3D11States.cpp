@@ -11,28 +11,31 @@ HRESULT fail(const char* call, const char* problem) {
   return E_INVALIDARG;
 }
 
-// Blend factors; alpha factors may not name a colour. 0 = invalid.
+// Blend factors; alpha factors may not name a colour. GL_ZERO is 0, so an invalid factor has a
+// value of its own.
+constexpr GLenum kInvalidBlendFactor = GL_INVALID_ENUM;
+
 GLenum blendFactor(D3D11_BLEND blend, bool alpha) {
   switch (blend) {
     case D3D11_BLEND_ZERO: return GL_ZERO;
     case D3D11_BLEND_ONE: return GL_ONE;
-    case D3D11_BLEND_SRC_COLOR: return alpha ? 0 : GL_SRC_COLOR;
-    case D3D11_BLEND_INV_SRC_COLOR: return alpha ? 0 : GL_ONE_MINUS_SRC_COLOR;
+    case D3D11_BLEND_SRC_COLOR: return alpha ? kInvalidBlendFactor : GL_SRC_COLOR;
+    case D3D11_BLEND_INV_SRC_COLOR: return alpha ? kInvalidBlendFactor : GL_ONE_MINUS_SRC_COLOR;
     case D3D11_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
     case D3D11_BLEND_INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
     case D3D11_BLEND_DEST_ALPHA: return GL_DST_ALPHA;
     case D3D11_BLEND_INV_DEST_ALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3D11_BLEND_DEST_COLOR: return alpha ? 0 : GL_DST_COLOR;
-    case D3D11_BLEND_INV_DEST_COLOR: return alpha ? 0 : GL_ONE_MINUS_DST_COLOR;
+    case D3D11_BLEND_DEST_COLOR: return alpha ? kInvalidBlendFactor : GL_DST_COLOR;
+    case D3D11_BLEND_INV_DEST_COLOR: return alpha ? kInvalidBlendFactor : GL_ONE_MINUS_DST_COLOR;
     case D3D11_BLEND_SRC_ALPHA_SAT: return GL_SRC_ALPHA_SATURATE;
     case D3D11_BLEND_BLEND_FACTOR: return GL_CONSTANT_COLOR;
     case D3D11_BLEND_INV_BLEND_FACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
-    case D3D11_BLEND_SRC1_COLOR: return alpha ? 0 : GL_SRC1_COLOR;
-    case D3D11_BLEND_INV_SRC1_COLOR: return alpha ? 0 : GL_ONE_MINUS_SRC1_COLOR;
+    case D3D11_BLEND_SRC1_COLOR: return alpha ? kInvalidBlendFactor : GL_SRC1_COLOR;
+    case D3D11_BLEND_INV_SRC1_COLOR: return alpha ? kInvalidBlendFactor : GL_ONE_MINUS_SRC1_COLOR;
     case D3D11_BLEND_SRC1_ALPHA: return GL_SRC1_ALPHA;
     case D3D11_BLEND_INV_SRC1_ALPHA: return GL_ONE_MINUS_SRC1_ALPHA;
   }
-  return 0;
+  return kInvalidBlendFactor;
 }
 
 GLenum blendOp(D3D11_BLEND_OP op) {
@@ -153,7 +156,8 @@ HRESULT D3D11BlendState::create(const std::shared_ptr<GlDevice>& gl, const D3D11
     g.dstAlpha = blendFactor(t.DestBlendAlpha, true);
     g.op = blendOp(t.BlendOp);
     g.opAlpha = blendOp(t.BlendOpAlpha);
-    if (!g.src || !g.dst || !g.srcAlpha || !g.dstAlpha || !g.op || !g.opAlpha) {
+    if (g.src == kInvalidBlendFactor || g.dst == kInvalidBlendFactor || g.srcAlpha == kInvalidBlendFactor ||
+        g.dstAlpha == kInvalidBlendFactor || !g.op || !g.opAlpha) {
       glLayerLog("CreateBlendState: render target %u has an invalid blend factor or operation", i);
       return E_INVALIDARG;
     }
