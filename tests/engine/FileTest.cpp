@@ -74,6 +74,11 @@ TEST_F(FileTest, MissingFilesAndStoppedSubsystemGiveNull) {
     EXPECT_EQ(openFile("data/none.bin"), nullptr);
     EXPECT_EQ(log.text(), "Failed to open file <data/none.bin> for read\nFile not Found <data/none.bin>\n");
   }
+  {
+    LogCapture log;
+    EXPECT_EQ(openFile("bad\xFF.bin"), nullptr);
+    EXPECT_EQ(log.text(), "Failed to open file <bad\xFF.bin> for read\nFile not Found <bad\xFF.bin>\n");
+  }
   write("here.bin", "x");
   kestrix::Subsystem::setGlobalLevel(0);
   LogCapture log;
