@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <future>
-#include <thread>
-#include <cmath>
 #include <iterator>
 #include <map>
 #include <span>
+#include <thread>
 #include <tuple>
 
 namespace musicgen {
@@ -134,45 +134,48 @@ private:
 };
 
 void Arrangement::drums(double from, double to, Groove groove, Level level) {
+  enum class Voice { Kick, Snare, ClosedHat, OpenHat, Ride };
   struct Hit {
     double beat;
-    int kind;  // 0 kick, 1 snare, 2 closed hat, 3 open hat, 4 ride
+    Voice voice;
     float gain;
   };
+  using enum Voice;
   const double span = to - from;
   int bar = 0;
   for (double line = nextBarLine(beatAt(from)); beatTime(line) < to; line += 4.0, ++bar) {
     std::vector<Hit> hits;
     const bool odd = bar % 2 == 1;
     if (groove == Groove::Sparse) {
-      hits = {{0.0, 0, 0.8f}, {0.5, 2, 0.16f}, {1.5, 2, 0.18f}, {2.5, 2, 0.16f}, {3.5, 2, 0.2f}};
+      hits = {{0.0, Kick, 0.8f}, {0.5, ClosedHat, 0.16f}, {1.5, ClosedHat, 0.18f}, {2.5, ClosedHat, 0.16f},
+              {3.5, ClosedHat, 0.2f}};
     } else if (groove == Groove::Halftime) {
-      hits = {{0.0, 0, 1.0f}, {2.0, 1, 0.9f}, {odd ? 2.75 : 1.5, 0, 0.65f}, {3.5, 1, 0.14f}};
-      for (double h = 0.0; h < 4.0; h += 0.5) hits.push_back({h + (std::fmod(h, 1.0) > 0.0 ? 0.06 : 0.0), 2, 0.17f});
+      hits = {{0.0, Kick, 1.0f}, {2.0, Snare, 0.9f}, {odd ? 2.75 : 1.5, Kick, 0.65f}, {3.5, Snare, 0.14f}};
+      // Swung eighths.
+      for (double h = 0.0; h < 4.0; h += 0.5) hits.push_back({h + (std::fmod(h, 1.0) > 0.0 ? 0.06 : 0.0), ClosedHat, 0.17f});
     } else {
-      hits = {{0.0, 0, 1.0f}, {2.5, 0, 0.9f}, {1.0, 1, 0.85f}, {3.0, 1, 0.85f}, {1.75, 1, 0.16f}};
-      if (bar % 4 == 3) hits.push_back({3.25, 0, 0.6f});
-      if (!odd) hits.push_back({3.75, 1, 0.12f});
+      hits = {{0.0, Kick, 1.0f}, {2.5, Kick, 0.9f}, {1.0, Snare, 0.85f}, {3.0, Snare, 0.85f}, {1.75, Snare, 0.16f}};
+      if (bar % 4 == 3) hits.push_back({3.25, Kick, 0.6f});
+      if (!odd) hits.push_back({3.75, Snare, 0.12f});
       for (double h = 0.0; h < 4.0; h += 0.5) {
         const bool offbeat = std::fmod(h, 1.0) > 0.0;
-        hits.push_back({h, odd && h == 3.5 ? 3 : 2, offbeat ? 0.24f : 0.14f});
+        hits.push_back({h, odd && h == 3.5 ? OpenHat : ClosedHat, offbeat ? 0.24f : 0.14f});
       }
       if (groove == Groove::Rolling) {
-        for (double h = 0.25; h < 4.0; h += 0.5) hits.push_back({h, 2, 0.09f});
-        for (double h = 0.0; h < 4.0; h += 1.0) hits.push_back({h, 4, 0.06f});
+        for (double h = 0.25; h < 4.0; h += 0.5) hits.push_back({h, ClosedHat, 0.09f});
+        for (double h = 0.0; h < 4.0; h += 1.0) hits.push_back({h, Ride, 0.06f});
       }
     }
     for (const Hit& hit : hits) {
       const double at = beatTime(line + hit.beat);
-      if (at < from || at >= to) continue;
-      if (nearAccent(at)) continue;
+      if (at < from || at >= to || nearAccent(at)) continue;
       const float gain = hit.gain * level.at((at - from) / span);
-      switch (hit.kind) {
-        case 0: kickAt(at, gain); break;
-        case 1: put(drums_, at, drum(Drum::Snare), 0.8f * gain, 0.15f); break;
-        case 2: put(drums_, at, drum(Drum::Hat, 0.028), gain); break;
-        case 3: put(drums_, at, drum(Drum::Hat, 0.13), gain); break;
-        default: put(drums_, at, drum(Drum::Cymbal, 0.45), gain); break;
+      switch (hit.voice) {
+        case Kick: kickAt(at, gain); break;
+        case Snare: put(drums_, at, drum(Drum::Snare), 0.8f * gain, 0.15f); break;
+        case ClosedHat: put(drums_, at, drum(Drum::Hat, 0.028), gain); break;
+        case OpenHat: put(drums_, at, drum(Drum::Hat, 0.13), gain); break;
+        case Ride: put(drums_, at, drum(Drum::Cymbal, 0.45), gain); break;
       }
     }
   }
