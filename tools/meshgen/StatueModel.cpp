@@ -17,14 +17,15 @@ struct LimbRing {
 // A limb between two points; its rings are parallel, so every side quad is a planar trapezoid.
 // Its cross-sections are ellipses, aspectU and aspectV along axis x reference and the third axis;
 // the reference is z, or x for limbs along z.
-Shape limb(Vec3 start, Vec3 end, const std::vector<LimbRing>& profile, float aspectU, float aspectV) {
+Shape limb(Vec3 start, Vec3 end, const std::vector<LimbRing>& profile, float aspectU, float aspectV,
+           int sides = segments) {
   Vec3 axis = normalize(end - start);
   Vec3 reference = std::fabs(axis.z) > 0.9f ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{0.0f, 0.0f, 1.0f};
   Vec3 u = normalize(cross(axis, reference));
   Vec3 v = cross(u, axis);
   std::vector<Ring> rings;
   for (const LimbRing& ring : profile)
-    rings.push_back(ellipseRing(lerp(start, end, ring.along), u, v, ring.radius, segments, aspectU, aspectV));
+    rings.push_back(ellipseRing(lerp(start, end, ring.along), u, v, ring.radius, sides, aspectU, aspectV));
   LoftOptions options;
   options.quadCaps = true;
   return loft(rings, options);
@@ -47,7 +48,30 @@ Shape trunk(const std::vector<TrunkRing>& profile, float aspectZ) {
   return loft(rings, options);
 }
 
-// A stylised standing figure, 10.5 units from the feet (y = -5) to the crown, arms at its sides.
+// A sunburst behind the head: a thin ring in the x-y plane with twelve spokes. Its quads are
+// planar: each joins two tube points to the same points turned about the ring's axis.
+Shape sunburst(Vec3 centre, float radius) {
+  constexpr float pi = 3.14159265358979f;
+  std::vector<Ring> tube;
+  for (int k = 0; k < segments * 2; ++k) {
+    float angle = pi * static_cast<float>(k) / static_cast<float>(segments);
+    Vec3 radial{std::cos(angle), std::sin(angle), 0.0f};
+    tube.push_back(ellipseRing(centre + radial * radius, radial, {0, 0, 1}, 0.05f, 6));
+  }
+  LoftOptions options;
+  options.closedSequence = true;
+  Shape shape = loft(tube, options);
+  for (int k = 0; k < 12; ++k) {
+    float angle = pi * (static_cast<float>(k) + 0.5f) / 6.0f;
+    Vec3 radial{std::cos(angle), std::sin(angle), 0.0f};
+    shape.append(limb(centre + radial * (radius * 0.55f), centre + radial * (radius * 0.98f),
+                      {{0.0f, 0.035f}, {1.0f, 0.035f}}, 1.0f, 1.0f, 6));
+  }
+  return shape;
+}
+
+// A stylised standing figure, 10.5 units from the feet (y = -5) to the crown, arms at its sides,
+// a sunburst behind its head.
 // Every face is a planar convex quad.
 Shape statue() {
   Shape figure;
@@ -101,6 +125,7 @@ Shape statue() {
                        {5.35f, 0.34f},
                        {5.5f, 0.12f}},
                       1.12f));
+  figure.append(sunburst({0.0f, 4.8f, 0.62f}, 0.7f));
   return figure;
 }
 
