@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/ShaderCompile.h"
+#include "platform/D3DCompiler.h"
 #include "toolkit/DataFile.h"
 
 #include <cstdint>
@@ -19,6 +20,24 @@ const char* const kStageNames[5] = {"vs", "hs", "ds", "gs", "ps"};
 const char* stageName(ShaderStageKind stage) {
   const auto index = static_cast<std::uint32_t>(stage);
   return index < 5 ? kStageNames[index] : "";
+}
+
+// Whether the bytes are bytecode of that stage, so that a damaged file is refused by name
+// instead of failing later in stage creation.
+bool isStageBytecode(const std::vector<std::uint8_t>& bytes, ShaderStageKind stage) {
+  constexpr UINT kVersionTypes[6] = {D3D11_SHVER_VERTEX_SHADER, D3D11_SHVER_HULL_SHADER,
+                                     D3D11_SHVER_DOMAIN_SHADER, D3D11_SHVER_GEOMETRY_SHADER,
+                                     D3D11_SHVER_PIXEL_SHADER,  D3D11_SHVER_COMPUTE_SHADER};
+  const auto index = static_cast<std::uint32_t>(stage);
+  ID3D11ShaderReflection* reflection = nullptr;
+  if (index >= 6 || FAILED(D3DReflect(bytes.data(), bytes.size(), IID_ID3D11ShaderReflection,
+                                      reinterpret_cast<void**>(&reflection)))) {
+    return false;
+  }
+  D3D11_SHADER_DESC desc{};
+  const bool matches = SUCCEEDED(reflection->GetDesc(&desc)) && D3D11_SHVER_GET_TYPE(desc.Version) == kVersionTypes[index];
+  reflection->Release();
+  return matches;
 }
 
 }  // namespace
@@ -43,6 +62,10 @@ ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key) {
   if (!readDataFile(path, bytes)) return nullptr;
   if (bytes.empty()) {
     logLine("Empty shader file <%s>", path.c_str());
+    return nullptr;
+  }
+  if (!isStageBytecode(bytes, stage)) {
+    logLine("Damaged shader file <%s>", path.c_str());
     return nullptr;
   }
   auto blob = std::make_unique<ShaderBlob>();

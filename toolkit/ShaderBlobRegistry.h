@@ -22,8 +22,8 @@ std::string shaderStageFilePath(ShaderStageKind stage, const std::string& key);
 ShaderBlob* findShaderBlob(const std::string& key);
 
 // The registered blob, else the one read from the stage file and registered; null (after a log
-// line naming the file) when the file is missing, empty or unreadable. A registered blob of
-// another stage is a programming error.
+// line naming the file) when the file is missing, empty, unreadable or not bytecode of that
+// stage. A registered blob of another stage is a programming error.
 ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key);
 
 // Frees the key's blob, compiles the entry point of the text for the stage's "_5_0" profile and

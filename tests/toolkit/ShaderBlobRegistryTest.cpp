@@ -1,6 +1,7 @@
 #include "toolkit/ShaderBlobRegistry.h"
 
 #include "tests/toolkit/DataDirFixture.h"
+#include "tests/toolkit/TestShaders.h"
 
 #include <gmock/gmock.h>
 
@@ -8,30 +9,32 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr const char* kVertexSource = "float4 mainVS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n";
-
 class ShaderBlobRegistryTest : public DataDirFixture<> {
 protected:
   void SetUp() override {
     DataDirFixture<>::SetUp();
     shaderBlobRegistry.clear();
+    vertexStage = compiledTestStage(ShaderStageKind::Vertex, "vs_5_0", "mainVS");
+    ASSERT_FALSE(vertexStage.empty());
   }
   void TearDown() override {
     shaderBlobRegistry.clear();
     DataDirFixture<>::TearDown();
   }
+
+  std::vector<std::uint8_t> vertexStage;
 };
 
 TEST_F(ShaderBlobRegistryTest, StageFilesAreReadOncePerKey) {
-  writeFile("data/binShaders/basemainVS.vs", std::vector<std::uint8_t>{1, 2, 3});
-  writeFile("data/binShaders/bloomVS.vs", std::vector<std::uint8_t>{4});
+  writeFile("data/binShaders/basemainVS.vs", vertexStage);
+  writeFile("data/binShaders/bloomVS.vs", vertexStage);
   startLog();
   ShaderBlob* blob = loadShaderBlob(ShaderStageKind::Vertex, "basemainVS");
   for (int i = 0; i < 10; ++i) loadShaderBlob(ShaderStageKind::Vertex, "bloomVS");
   EXPECT_EQ(loadShaderBlob(ShaderStageKind::Vertex, "basemainVS"), blob);
   const std::string log = stopLog();
   ASSERT_NE(blob, nullptr);
-  EXPECT_EQ(blob->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(blob->bytes, vertexStage);
   EXPECT_EQ(blob->stage, ShaderStageKind::Vertex);
   EXPECT_EQ(findShaderBlob("basemainVS"), blob);
   EXPECT_EQ(count(log, "Open file <data//binShaders//basemainVS.vs> for read"), 1) << log;
@@ -59,13 +62,14 @@ TEST_F(ShaderBlobRegistryTest, MissingAndEmptyFilesGiveNoBlob) {
 }
 
 TEST_F(ShaderBlobRegistryTest, CompilingReplacesTheEntryAndReleaseLeavesNulls) {
-  writeFile("data/binShaders/basemainVS.vs", std::vector<std::uint8_t>{1, 2, 3});
-  ASSERT_NE(loadShaderBlob(ShaderStageKind::Vertex, "basemainVS"), nullptr);
-  ShaderBlob* compiled = compileShaderBlob(ShaderStageKind::Vertex, "basemainVS", kVertexSource, "mainVS");
+  writeFile("data/binShaders/basemainVS.vs", vertexStage);
+  const ShaderBlob* fromFile = loadShaderBlob(ShaderStageKind::Vertex, "basemainVS");
+  ASSERT_NE(fromFile, nullptr);
+  // The key alone decides which entry is replaced; a pixel stage tells the new blob apart.
+  ShaderBlob* compiled = compileShaderBlob(ShaderStageKind::Pixel, "basemainVS", kTestShaderSource, "mainPS");
   ASSERT_NE(compiled, nullptr);
   EXPECT_EQ(findShaderBlob("basemainVS"), compiled);
-  EXPECT_EQ(compiled->stage, ShaderStageKind::Vertex);
-  EXPECT_NE(compiled->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(compiled->stage, ShaderStageKind::Pixel);
 
   // A failed compilation leaves the key's entry empty.
   startLog();
@@ -74,7 +78,7 @@ TEST_F(ShaderBlobRegistryTest, CompilingReplacesTheEntryAndReleaseLeavesNulls) {
   ASSERT_EQ(shaderBlobRegistry.count("basemainVS"), 1u);
   EXPECT_EQ(findShaderBlob("basemainVS"), nullptr);
 
-  ASSERT_NE(compileShaderBlob(ShaderStageKind::Vertex, "otherVS", kVertexSource, "mainVS"), nullptr);
+  ASSERT_NE(compileShaderBlob(ShaderStageKind::Vertex, "otherVS", kTestShaderSource, "mainVS"), nullptr);
   releaseShaderBlobs();
   EXPECT_EQ(shaderBlobRegistry.size(), 2u);
   for (const auto& [key, blob] : shaderBlobRegistry) EXPECT_EQ(blob, nullptr) << key;
@@ -84,7 +88,7 @@ TEST_F(ShaderBlobRegistryTest, CompilingReplacesTheEntryAndReleaseLeavesNulls) {
 using ShaderBlobRegistryDeathTest = ShaderBlobRegistryTest;
 
 TEST_F(ShaderBlobRegistryDeathTest, AKeyRegisteredForAnotherStageStops) {
-  writeFile("data/binShaders/sameVS.vs", std::vector<std::uint8_t>{1});
+  writeFile("data/binShaders/sameVS.vs", vertexStage);
   ASSERT_NE(loadShaderBlob(ShaderStageKind::Vertex, "sameVS"), nullptr);
   EXPECT_DEATH(loadShaderBlob(ShaderStageKind::Pixel, "sameVS"), "another stage");
 }

@@ -1,7 +1,6 @@
 #include "toolkit/ShaderLoader.h"
 
 #include "engine/Shader.h"
-#include "engine/ShaderCompile.h"
 #include "tests/engine/ScreenFixture.h"
 #include "tests/toolkit/DataDirFixture.h"
 #include "tests/toolkit/TestShaders.h"
@@ -31,10 +30,10 @@ protected:
 
   // Compiles the entry point of the test program into its stage file under data/binShaders.
   static void writeStageFile(ShaderStageKind stage, const char* profile, const char* key, const char* entry) {
-    std::unique_ptr<ShaderBlob> blob(compileShader(stage, profile, kTestShaderSource, entry));
-    ASSERT_NE(blob, nullptr) << entry;
+    const std::vector<std::uint8_t> bytes = compiledTestStage(stage, profile, entry);
+    ASSERT_FALSE(bytes.empty()) << entry;
     std::string path = shaderStageFilePath(stage, key);
-    writeFile(path.replace(0, std::string(binShadersDir).size(), "data/binShaders/"), blob->bytes);
+    writeFile(path.replace(0, std::string(binShadersDir).size(), "data/binShaders/"), bytes);
   }
 };
 
@@ -75,18 +74,28 @@ TEST_F(ShaderLoaderTest, HullWithoutDomainLoadsNeither) {
   EXPECT_NE(shader.stage(ShaderStageKind::Pixel), nullptr);
 }
 
-TEST_F(ShaderLoaderTest, MissingPixelFileKeepsTheVertexStageAndIsListed) {
+TEST_F(ShaderLoaderTest, MissingOrDamagedStageFilesKeepEarlierStagesAndAreListed) {
   writeStageFile(ShaderStageKind::Vertex, "vs_5_0", "basemainVS", "mainVS");
-  Shader shader(adapter());
+  // A vertex stage stored as a pixel stage file, and bytes that are no bytecode at all.
+  writeFile("data/binShaders/swappedmainPS.ps", compiledTestStage(ShaderStageKind::Vertex, "vs_5_0", "mainVS"));
+  writeFile("data/binShaders/noisemainVS.vs", std::vector<std::uint8_t>(64, 0x5A));
+  Shader shader(adapter()), swapped(adapter()), noise(adapter());
   startLog();
   EXPECT_FALSE(loadShader("base", {.vs = "mainVS", .ps = "mainPS"}, shader));
-  EXPECT_FALSE(loadShader("other", {.vs = "mainVS"}, shader));
-  EXPECT_THAT(stopLog(), HasSubstr("File not Found <data//binShaders//basemainPS.ps>"));
+  EXPECT_FALSE(loadShader("swapped", {.ps = "mainPS"}, swapped));
+  EXPECT_FALSE(loadShader("noise", {.vs = "mainVS", .ps = "mainPS"}, noise));
+  const std::string log = stopLog();
+  EXPECT_THAT(log, HasSubstr("File not Found <data//binShaders//basemainPS.ps>"));
+  EXPECT_THAT(log, HasSubstr("Damaged shader file <data//binShaders//swappedmainPS.ps>"));
+  EXPECT_THAT(log, HasSubstr("Damaged shader file <data//binShaders//noisemainVS.vs>"));
   EXPECT_NE(shader.stage(ShaderStageKind::Vertex), nullptr);
   EXPECT_EQ(shader.stage(ShaderStageKind::Pixel), nullptr);
+  EXPECT_EQ(swapped.stage(ShaderStageKind::Pixel), nullptr);
   EXPECT_EQ(shaderLoadFailures,
-            (std::vector<std::string>{"data//binShaders//basemainPS.ps", "data//binShaders//othermainVS.vs"}));
+            (std::vector<std::string>{"data//binShaders//basemainPS.ps", "data//binShaders//swappedmainPS.ps",
+                                      "data//binShaders//noisemainVS.vs"}));
   EXPECT_EQ(findShaderBlob("basemainPS"), nullptr);
+  EXPECT_EQ(findShaderBlob("noisemainVS"), nullptr);
 }
 
 TEST_F(ShaderLoaderTest, SourcePathCompilesIntoTheRegistry) {
