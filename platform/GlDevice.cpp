@@ -10,11 +10,13 @@ thread_local GlDevice* GlDevice::current_ = nullptr;
 
 std::shared_ptr<GlDevice> GlDevice::create() {
   std::shared_ptr<GlDevice> device(new GlDevice());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // SDL video and the GL library stay loaded for the process: SDL would unload the library with
+  // the last GL window, and GL drivers are not made to be loaded again.
+  static const bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!videoReady) {
     glLayerLog("SDL video initialisation failed: %s", SDL_GetError());
     return nullptr;
   }
-  device->videoInitialised_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -68,7 +70,6 @@ GlDevice::~GlDevice() {
     current_ = nullptr;
   }
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GlDevice::bind(SDL_Window* window) {

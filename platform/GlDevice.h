@@ -79,7 +79,6 @@ private:
   static thread_local GlDevice* current_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  bool videoInitialised_ = false;
   GLuint defaultSampler_ = 0;
   GLuint emptyVertexArray_ = 0;
   GLint maxVertexAttributes_ = 16;

@@ -134,7 +134,7 @@ std::vector<std::uint8_t> D3D11Test::readBack(ID3D11Resource* resource, UINT sub
   D3D11_RESOURCE_DIMENSION type{};
   resource->GetType(&type);
   Ref<ID3D11Resource> staging;
-  UINT rows = 1, slices = 1;
+  UINT slices = 1;
   if (type == D3D11_RESOURCE_DIMENSION_TEXTURE2D) {
     D3D11_TEXTURE2D_DESC desc{};
     static_cast<ID3D11Texture2D*>(resource)->GetDesc(&desc);
@@ -145,7 +145,6 @@ std::vector<std::uint8_t> D3D11Test::readBack(ID3D11Resource* resource, UINT sub
     ID3D11Texture2D* t = nullptr;
     EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, &t), S_OK);
     staging = Ref<ID3D11Resource>::adopt(t);
-    rows = std::max(1u, desc.Height >> (subresource % desc.MipLevels));
   } else if (type == D3D11_RESOURCE_DIMENSION_TEXTURE3D) {
     D3D11_TEXTURE3D_DESC desc{};
     static_cast<ID3D11Texture3D*>(resource)->GetDesc(&desc);
@@ -155,7 +154,6 @@ std::vector<std::uint8_t> D3D11Test::readBack(ID3D11Resource* resource, UINT sub
     ID3D11Texture3D* t = nullptr;
     EXPECT_EQ(device->CreateTexture3D(&desc, nullptr, &t), S_OK);
     staging = Ref<ID3D11Resource>::adopt(t);
-    rows = std::max(1u, desc.Height >> subresource);
     slices = std::max(1u, desc.Depth >> subresource);
   }
   if (!staging) return {};
@@ -166,7 +164,6 @@ std::vector<std::uint8_t> D3D11Test::readBack(ID3D11Resource* resource, UINT sub
   const auto* bytes = static_cast<const std::uint8_t*>(mapped.pData);
   std::vector<std::uint8_t> result(bytes, bytes + std::size_t{mapped.DepthPitch} * slices);
   if (rowPitch) *rowPitch = mapped.RowPitch;
-  (void)rows;
   context->Unmap(staging.get(), subresource);
   return result;
 }
@@ -177,4 +174,64 @@ std::array<std::uint8_t, 4> D3D11Test::rgba8At(ID3D11Texture2D* texture, UINT x,
   std::array<std::uint8_t, 4> texel{};
   if (bytes.size() >= std::size_t{y} * pitch + x * 4 + 4) std::memcpy(texel.data(), &bytes[y * pitch + x * 4], 4);
   return texel;
+}
+
+std::array<float, 4> D3D11Test::rgba32fAt(ID3D11Texture2D* texture, UINT x, UINT y) {
+  UINT pitch = 0;
+  const auto bytes = readBack(texture, 0, &pitch);
+  std::array<float, 4> texel{};
+  if (bytes.size() >= std::size_t{y} * pitch + x * 16 + 16) std::memcpy(texel.data(), &bytes[y * pitch + x * 16], 16);
+  return texel;
+}
+
+Ref<ID3D11ShaderResourceView> D3D11Test::texture2D(DXGI_FORMAT format, UINT width, UINT height, UINT mips, UINT arraySize,
+                                                   const void* data, UINT bytesPerElement, bool blocks, UINT misc) {
+  std::vector<D3D11_SUBRESOURCE_DATA> init;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (UINT slice = 0; slice < arraySize; ++slice) {
+    for (UINT level = 0; level < mips; ++level) {
+      const UINT w = std::max(1u, width >> level), h = std::max(1u, height >> level);
+      const UINT pitch = blocks ? std::max(1u, (w + 3) / 4) * bytesPerElement : w * bytesPerElement;
+      const UINT rows = blocks ? std::max(1u, (h + 3) / 4) : h;
+      init.push_back({bytes, pitch, pitch * rows});
+      bytes += pitch * rows;
+    }
+  }
+  D3D11_TEXTURE2D_DESC desc{width, height, mips, arraySize, format, {1, 0}, D3D11_USAGE_IMMUTABLE,
+                            D3D11_BIND_SHADER_RESOURCE, 0, misc};
+  ID3D11Texture2D* texture = nullptr;
+  EXPECT_EQ(device->CreateTexture2D(&desc, init.data(), &texture), S_OK);
+  ID3D11ShaderResourceView* view = nullptr;
+  if (texture) {
+    EXPECT_EQ(device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    texture->Release();
+  }
+  return Ref<ID3D11ShaderResourceView>::adopt(view);
+}
+
+D3D11Test::DepthTarget D3D11Test::depthTarget() {
+  D3D11_TEXTURE2D_DESC desc{kSize, kSize, 1, 1, DXGI_FORMAT_R24G8_TYPELESS, {1, 0}, D3D11_USAGE_DEFAULT,
+                            D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE, 0, 0};
+  DepthTarget t;
+  ID3D11Texture2D* texture = nullptr;
+  EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
+  t.texture = Ref<ID3D11Texture2D>::adopt(texture);
+  D3D11_DEPTH_STENCIL_VIEW_DESC view{};
+  view.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+  view.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+  ID3D11DepthStencilView* dsv = nullptr;
+  EXPECT_EQ(device->CreateDepthStencilView(texture, &view, &dsv), S_OK);
+  t.view = Ref<ID3D11DepthStencilView>::adopt(dsv);
+  return t;
+}
+
+Ref<ID3D11Buffer> D3D11Test::constants(UINT bytes) {
+  return buffer(D3D11_BIND_CONSTANT_BUFFER, nullptr, (bytes + 15) / 16 * 16, D3D11_USAGE_DYNAMIC);
+}
+
+void D3D11Test::write(ID3D11Buffer* b, const void* data, UINT bytes) {
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  ASSERT_EQ(context->Map(b, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+  std::memcpy(mapped.pData, data, bytes);
+  context->Unmap(b, 0);
 }

@@ -44,6 +44,17 @@ protected:
   Ref<ID3D11SamplerState> sampler(D3D11_FILTER filter, D3D11_TEXTURE_ADDRESS_MODE address,
                                   std::array<float, 4> border = {0, 0, 0, 0});
 
+  struct DepthTarget {
+    Ref<ID3D11Texture2D> texture;
+    Ref<ID3D11DepthStencilView> view;
+  };
+  // A 24-bit depth, 8-bit stencil target (typeless resource) of the fixture's size.
+  DepthTarget depthTarget();
+
+  // A dynamic constant buffer, and a Map(WRITE_DISCARD) that fills it.
+  Ref<ID3D11Buffer> constants(UINT bytes);
+  void write(ID3D11Buffer* buffer, const void* data, UINT bytes);
+
   // Binds the target (and optional depth view) with a full viewport.
   void bindTarget(ID3D11RenderTargetView* view, ID3D11DepthStencilView* depth = nullptr, UINT width = kSize,
                   UINT height = kSize);
@@ -54,6 +65,13 @@ protected:
   std::vector<std::uint8_t> readBack(ID3D11Resource* texture, UINT subresource = 0, UINT* rowPitch = nullptr);
   // RGBA8 texel (x, y) of a 2D RGBA8 texture.
   std::array<std::uint8_t, 4> rgba8At(ID3D11Texture2D* texture, UINT x, UINT y);
+  // RGBA32F texel (x, y) of a 2D RGBA32F texture.
+  std::array<float, 4> rgba32fAt(ID3D11Texture2D* texture, UINT x, UINT y);
+
+  // An immutable shader-resource texture with its view; data holds every subresource in order,
+  // tightly packed, with the given bytes per texel (or per 4x4 block when blocks is set).
+  Ref<ID3D11ShaderResourceView> texture2D(DXGI_FORMAT format, UINT width, UINT height, UINT mips, UINT arraySize,
+                                          const void* data, UINT bytesPerElement, bool blocks = false, UINT misc = 0);
 
   Ref<ID3D11Device> device;
   Ref<ID3D11DeviceContext> context;
