@@ -51,7 +51,10 @@ namespace {
 
 double meanSquare(const std::vector<std::int16_t>& samples, long from, long to) {
   double sum = 0.0;
-  for (long i = from; i < to; ++i) sum += static_cast<double>(samples[static_cast<std::size_t>(i)]) * samples[static_cast<std::size_t>(i)];
+  for (long i = from; i < to; ++i) {
+    const double value = samples[static_cast<std::size_t>(i)];
+    sum += value * value;
+  }
   return sum / static_cast<double>(to - from) + 1.0;
 }
 
