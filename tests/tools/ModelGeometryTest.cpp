@@ -220,7 +220,7 @@ TEST(Models, StatueStandsElevenUnitsTallAndBothFormsAgree) {
   EXPECT_EQ(smooth.layers[0].polygons.size(), 2 * plated.layers[0].polygons.size());
   EXPECT_FALSE(smooth.layers[0].normalRecords.empty());
   EXPECT_TRUE(smooth.layers[0].writeSmoothingGroups);
-  // The exported normals point away from the figure's axis on the curved sides.
+  // The exported normals are unit length.
   for (const lwo2::NormalRecord& record : smooth.layers[0].normalRecords)
     ASSERT_NEAR(length(record.normal), 1.0f, 1e-4f);
 }
