@@ -47,6 +47,12 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
     }
   }
 
+  // Everything with a destructor exists before libpng may jump back on an error.
+  std::vector<png_color> entries;
+  for (std::size_t i = 0; i + 2 < paletteRgb.size(); i += 3)
+    entries.push_back({paletteRgb[i], paletteRgb[i + 1], paletteRgb[i + 2]});
+  std::vector<png_bytep> rows(height);
+  for (std::uint32_t y = 0; y < height; ++y) rows[y] = packed.data() + y * rowBytes;
   std::vector<std::uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -58,9 +64,6 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
   png_set_IHDR(png, info, width, height, bitDepth, colourType,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> entries;
-  for (std::size_t i = 0; i + 2 < paletteRgb.size(); i += 3)
-    entries.push_back({paletteRgb[i], paletteRgb[i + 1], paletteRgb[i + 2]});
   if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
   if (!paletteAlpha.empty()) {
     png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
@@ -76,8 +79,6 @@ std::vector<std::uint8_t> PngFixture::bytes() const {
     png_set_tRNS(png, info, nullptr, 0, &colour);
   }
   if (srgbIntent >= 0) png_set_sRGB(png, info, srgbIntent);
-  std::vector<png_bytep> rows(height);
-  for (std::uint32_t y = 0; y < height; ++y) rows[y] = packed.data() + y * rowBytes;
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -118,6 +118,7 @@ TEST_F(WicReaderTest, ColourTypesAndBitDepthsDecodeToTheirFormats) {
       {"grey 16", 0, 16, 56},
       {"grey 8 with tRNS", 0, 8, 87, true},
       {"grey 2 with tRNS", 0, 2, 87, true},
+      {"grey 16 with tRNS", 0, 16, 11, true},
       {"grey + alpha 8", 4, 8, 87},
       {"grey + alpha 16", 4, 16, 11},
       {"palette 1", 3, 1, 28},
