@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
 namespace {
 
 TEST(BassDevice, PlaysTheTrackFromItsFirstSampleAndKeepsTime) {
-  const std::string output = testing::TempDir() + "bass-device.raw";
+  const std::string output = privateTempPath("bass-device.raw");
   SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
   SDL_setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   testing::internal::CaptureStderr();
@@ -41,6 +42,7 @@ TEST(BassDevice, PlaysTheTrackFromItsFirstSampleAndKeepsTime) {
 
   // The device received the decoded track sample for sample, in both output channels.
   const std::vector<std::uint8_t> bytes = readBytes(output);
+  std::remove(output.c_str());
   std::vector<std::int16_t> played(bytes.size() / sizeof(std::int16_t));
   std::memcpy(played.data(), bytes.data(), played.size() * sizeof(std::int16_t));
   const ReferenceDecode reference = decodeWithMpg123(musicTrackPath(), true);

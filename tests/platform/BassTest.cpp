@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kTrack = "data/music/drevanTide.mp3";
 
 std::string temporaryFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = testing::TempDir() + name;
+  const std::string path = privateTempPath(name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -146,6 +146,7 @@ TEST_F(Bass, CorruptFilesFailWithALogLine) {
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM) << c.name;
     EXPECT_NE(log.find(path), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    std::remove(path.c_str());
   }
 }
 
@@ -159,6 +160,7 @@ TEST_F(Bass, DamagedStreamStillLoads) {
   testing::internal::CaptureStderr();
   const HSAMPLE sample = BASS_SampleLoad(FALSE, path.c_str(), 0, 0, 1, BASS_SAMPLE_MONO);
   testing::internal::GetCapturedStderr();
+  std::remove(path.c_str());
   ASSERT_NE(sample, 0u);
   const HCHANNEL channel = BASS_SampleGetChannel(sample, FALSE);
   bassTestPinPosition(channel, 1e6);

@@ -8,8 +8,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 std::string musicTrackPath() {
   return std::string(HALVANE_SOURCE_DIR) + "/data/music/drevanTide.mp3";
+}
+
+std::string privateTempPath(const std::string& name) {
+  return testing::TempDir() + std::to_string(getpid()) + "-" + name;
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 std::string musicTrackPath();
+// A path in the test temporary folder that no other test process uses.
+std::string privateTempPath(const std::string& name);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 
 struct ReferenceDecode {

@@ -119,13 +119,14 @@ TEST_F(MusicTrack, PlaysThroughoutWithoutClipping) {
 
 // The generator writes the same bytes on every run, through a temporary file renamed into place.
 TEST_F(MusicTrack, GeneratorWritesTheSameBytesAgain) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "musicgen";
+  const std::filesystem::path folder = privateTempPath("musicgen");
   std::filesystem::remove_all(folder);
   const std::filesystem::path output = folder / "track.mp3";
   const std::string command = std::string(HALVANE_BINARY_DIR) + "/tools/musicgen/musicgen " + output.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_TRUE(readBytes(output.string()) == *bytes_) << "differs from " << musicTrackPath();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
