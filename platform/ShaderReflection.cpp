@@ -27,35 +27,39 @@ UINT checkedSize(uint64_t bytes) {
   return static_cast<UINT>(bytes);
 }
 
+// Nesting of arrays and structs beyond this is refused rather than followed.
+constexpr unsigned kMaxTypeDepth = 32;
+
 // Bytes a value occupies in Direct3D's cbuffer layout, without the padding after its last
 // register: arrays and matrices fill whole 16-byte registers except the last one.
-UINT d3dSize(const Compiler& compiler, spirv_cross::TypeID typeId, bool rowMajor, UINT matrixStride);
+UINT d3dSize(const Compiler& compiler, spirv_cross::TypeID typeId, bool rowMajor, UINT matrixStride, unsigned depth);
 
-UINT d3dMemberSize(const Compiler& compiler, const SPIRType& type, uint32_t member) {
+UINT d3dMemberSize(const Compiler& compiler, const SPIRType& type, uint32_t member, unsigned depth = 0) {
   const bool rowMajor = compiler.has_member_decoration(type.self, member, spv::DecorationRowMajor);
   const UINT stride = compiler.get_type(type.member_types[member]).columns > 1
                           ? compiler.type_struct_member_matrix_stride(type, member)
                           : 0;
-  return d3dSize(compiler, type.member_types[member], rowMajor, stride);
+  return d3dSize(compiler, type.member_types[member], rowMajor, stride, depth + 1);
 }
 
-UINT d3dStructSize(const Compiler& compiler, const SPIRType& type) {
+UINT d3dStructSize(const Compiler& compiler, const SPIRType& type, unsigned depth = 0) {
   uint64_t end = 0;
   for (uint32_t i = 0; i < type.member_types.size(); ++i)
-    end = std::max(end, uint64_t{compiler.type_struct_member_offset(type, i)} + d3dMemberSize(compiler, type, i));
+    end = std::max(end, uint64_t{compiler.type_struct_member_offset(type, i)} + d3dMemberSize(compiler, type, i, depth));
   return checkedSize(end);
 }
 
-UINT d3dSize(const Compiler& compiler, spirv_cross::TypeID typeId, bool rowMajor, UINT matrixStride) {
+UINT d3dSize(const Compiler& compiler, spirv_cross::TypeID typeId, bool rowMajor, UINT matrixStride, unsigned depth) {
+  if (depth > kMaxTypeDepth) throw std::runtime_error("types nested too deeply");
   const SPIRType& type = compiler.get_type(typeId);
   if (!type.array.empty()) {
     if (!type.array_size_literal.back()) throw std::runtime_error("array sized by a specialisation constant");
     const UINT count = type.array.back();
     if (count == 0) return 0;
     const UINT stride = compiler.get_decoration(typeId, spv::DecorationArrayStride);
-    return checkedSize(uint64_t{count - 1} * stride + d3dSize(compiler, type.parent_type, rowMajor, matrixStride));
+    return checkedSize(uint64_t{count - 1} * stride + d3dSize(compiler, type.parent_type, rowMajor, matrixStride, depth + 1));
   }
-  if (type.basetype == SPIRType::Struct) return d3dStructSize(compiler, type);
+  if (type.basetype == SPIRType::Struct) return d3dStructSize(compiler, type, depth);
   const UINT component = type.width / 8;
   if (type.columns > 1) {
     // SPIR-V row-major keeps each row (vecsize of them, columns long) in a register.

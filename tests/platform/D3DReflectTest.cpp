@@ -5,6 +5,7 @@
 #include "tests/platform/CompileTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <spirv-tools/libspirv.hpp>
 
 #include <cctype>
 #include <cstring>
@@ -380,6 +381,33 @@ TEST(D3DReflect, DamagedBlobsNeverCrash) {
       EXPECT_TRUE(result == S_OK || result == E_INVALIDARG) << "word " << word;
     }
   }
+}
+
+// A valid module whose used constant buffer holds an array nested hundreds of levels deep.
+TEST(D3DReflect, DeeplyNestedTypesAreRefusedNotFollowed) {
+  constexpr int kDepth = 500;
+  std::string text =
+      "OpCapability Shader\nOpMemoryModel Logical GLSL450\nOpEntryPoint Fragment %main \"main\"\n"
+      "OpExecutionMode %main OriginUpperLeft\nOpDecorate %block Block\nOpMemberDecorate %block 0 Offset 0\n"
+      "OpDecorate %buffer DescriptorSet 0\nOpDecorate %buffer Binding 0\n";
+  for (int i = 0; i < kDepth; ++i) text += "OpDecorate %a" + std::to_string(i) + " ArrayStride 16\n";
+  text += "%void = OpTypeVoid\n%fn = OpTypeFunction %void\n%float = OpTypeFloat 32\n%uint = OpTypeInt 32 0\n"
+          "%one = OpConstant %uint 1\n";
+  std::string previous = "%float";
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string name = "%a" + std::to_string(i);
+    text += name + " = OpTypeArray " + previous + " %one\n";
+    previous = name;
+  }
+  text += "%block = OpTypeStruct " + previous +
+          "\n%pointer = OpTypePointer Uniform %block\n%buffer = OpVariable %pointer Uniform\n"
+          "%main = OpFunction %void None %fn\n%entry = OpLabel\n%value = OpLoad %block %buffer\nOpReturn\n"
+          "OpFunctionEnd\n";
+  std::vector<uint32_t> words;
+  ASSERT_TRUE(spvtools::SpirvTools(SPV_ENV_UNIVERSAL_1_0).Assemble(text, &words));
+  std::vector<uint8_t> bytes(words.size() * 4);
+  std::memcpy(bytes.data(), words.data(), bytes.size());
+  EXPECT_EQ(reflectAndWalk(bytes), E_INVALIDARG);
 }
 
 }  // namespace
