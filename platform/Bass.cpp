@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -205,18 +206,24 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
     return fail(BASS_ERROR_NOTAVAIL, HSAMPLE{0});
   }
   const char* name = mem ? "(memory)" : static_cast<const char*>(file);
-  std::vector<std::uint8_t> bytes;
-  const void* data = file;  // the offset applies to files only
-  std::size_t size = length;
-  if (!mem) {
-    if (const char* reason = readFileBytes(name, offset, length, bytes)) {
-      audioLog("cannot read <%s>: %s", name, reason);
-      return fail(BASS_ERROR_FILEOPEN, HSAMPLE{0});
+  BassDecodeResult decoded;
+  try {
+    std::vector<std::uint8_t> bytes;
+    const void* data = file;  // the offset applies to files only
+    std::size_t size = length;
+    if (!mem) {
+      if (const char* reason = readFileBytes(name, offset, length, bytes)) {
+        audioLog("cannot read <%s>: %s", name, reason);
+        return fail(BASS_ERROR_FILEOPEN, HSAMPLE{0});
+      }
+      data = bytes.data();
+      size = bytes.size();
     }
-    data = bytes.data();
-    size = bytes.size();
+    decoded = bassDecodeMp3(data, size, (flags & BASS_SAMPLE_MONO) != 0, s.rate);
+  } catch (const std::bad_alloc&) {
+    audioLog("out of memory loading <%s>", name);
+    return fail(BASS_ERROR_MEM, HSAMPLE{0});
   }
-  BassDecodeResult decoded = bassDecodeMp3(data, size, (flags & BASS_SAMPLE_MONO) != 0, s.rate);
   if (!decoded.error.empty()) {
     audioLog("cannot decode <%s>: %s", name, decoded.error.c_str());
     return fail(BASS_ERROR_FILEFORM, HSAMPLE{0});
