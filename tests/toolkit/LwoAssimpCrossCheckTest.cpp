@@ -3,7 +3,7 @@
 
 #include "toolkit/LwoReader.h"
 
-#include "tests/toolkit/LwoWriter.h"
+#include "tests/toolkit/LwoFixture.h"
 
 #include <gtest/gtest.h>
 

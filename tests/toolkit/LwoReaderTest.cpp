@@ -1,6 +1,6 @@
 #include "toolkit/LwoReader.h"
 
-#include "tests/toolkit/LwoWriter.h"
+#include "tests/toolkit/LwoFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

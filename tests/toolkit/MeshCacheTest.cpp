@@ -1,7 +1,7 @@
 #include "toolkit/MeshCache.h"
 
 #include "tests/toolkit/DataDirFixture.h"
-#include "tests/toolkit/LwoWriter.h"
+#include "tests/toolkit/LwoFixture.h"
 
 #include <gmock/gmock.h>
 

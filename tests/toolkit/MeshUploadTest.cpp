@@ -8,7 +8,7 @@
 #include "engine/Shader.h"
 #include "engine/ShaderCompile.h"
 #include "tests/engine/ScreenFixture.h"
-#include "tests/toolkit/LwoWriter.h"
+#include "tests/toolkit/LwoFixture.h"
 #include "tests/toolkit/TestShaders.h"
 #include "toolkit/LwoReader.h"
 #include "toolkit/Mesh.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A small LWO2 writer for test fixtures: big-endian fields, S0 strings, VX indices and chunk
-// framing, enough to build every chunk the reader takes.
+// LWO2 fixture files for tests and fuzz seeds: a small writer of big-endian fields, S0 strings,
+// VX indices and chunk framing, enough to build every chunk the reader takes.
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/toolkit/LwoWriter.h"
+#include "tests/toolkit/LwoFixture.h"
 
 #include <cstring>
 #include <fstream>
