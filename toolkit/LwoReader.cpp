@@ -1,9 +1,9 @@
 #include "toolkit/LwoReader.h"
 
+#include "engine/File.h"
 #include "engine/Log.h"
 #include "toolkit/DataFile.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -23,9 +23,6 @@ constexpr std::uint32_t kSmgp = lwoId("SMGP");
 constexpr std::uint32_t kPart = lwoId("PART");
 constexpr std::uint32_t kNorm = lwoId("NORM");
 constexpr std::uint32_t kSman = lwoId("SMAN");
-
-// Whole-file reads are limited to one read call.
-constexpr std::size_t kMaxFileSize = 0x7FFFFFFE;
 
 // The four characters of an id, with anything unprintable shown as '?'.
 std::string idText(std::uint32_t id) {
@@ -157,7 +154,8 @@ bool readLwoNormalMap(LwoChunk& chunk, MeshLayer& layer, std::size_t pointBase, 
   ByteCursor& data = chunk.data();
   if (data.u32be() != kNorm) return chunk.ok();
   const std::size_t at = data.offset();
-  if (data.u16be() != 3 && chunk.ok()) return chunk.fail("normal map dimension is not 3", at);
+  const std::uint16_t dimension = data.u16be();
+  if (chunk.ok() && dimension != 3) return chunk.fail("normal map dimension is not 3", at);
   chunk.s0();
   std::vector<MeshNormalRecord> records;
   while (chunk.ok() && !chunk.atEnd()) {
@@ -212,7 +210,8 @@ std::unique_ptr<Mesh> readLwoFile(const char* path) {
 }
 
 std::unique_ptr<Mesh> readLwoData(const char* name, const std::uint8_t* bytes, std::size_t size) {
-  if (size > kMaxFileSize) {
+  // Whole files come in one read, which bounds every count and index to 31 bits.
+  if (size >= kMaxFileRead) {
     logLine("File too large <%s>", name);
     return nullptr;
   }
