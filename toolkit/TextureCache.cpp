@@ -69,7 +69,8 @@ GpuResource* loadCachedTexture(Adapter* adapter, const char* name, Decoder decod
   if (const auto found = textureCache.find(key); found != textureCache.end()) return found->second.get();
   std::printf("LOAD TEXTURE: <%s>\n", name);
 
-  const std::string path = "data//textures//" + std::string(name);
+  // The folder is ASCII, so its narrow form names the file in messages.
+  const std::string path = std::string(texturesDir.begin(), texturesDir.end()) + name;
   const std::optional<std::u16string> wideName = utf8ToUtf16(name);
   if (!wideName) failTexture(path, "file name is not UTF-8");
   const std::u16string widePath = texturesDir + *wideName;
