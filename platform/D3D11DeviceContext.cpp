@@ -15,7 +15,9 @@ namespace {
 constexpr GLbitfield kStageBits[] = {GL_VERTEX_SHADER_BIT, GL_TESS_CONTROL_SHADER_BIT, GL_TESS_EVALUATION_SHADER_BIT,
                                      GL_GEOMETRY_SHADER_BIT, GL_FRAGMENT_SHADER_BIT};
 
-// GL primitive mode of a topology; 0 for none.
+// GL primitive mode of a topology (GL_POINTS is 0, so "none" is another value).
+constexpr GLenum kNoPrimitive = 0xFFFFFFFFu;
+
 GLenum primitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
   switch (topology) {
     case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST: return GL_POINTS;
@@ -31,7 +33,7 @@ GLenum primitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
       return topology >= D3D11_PRIMITIVE_TOPOLOGY_1_CONTROL_POINT_PATCHLIST &&
                      topology <= D3D11_PRIMITIVE_TOPOLOGY_32_CONTROL_POINT_PATCHLIST
                  ? GL_PATCHES
-                 : 0;
+                 : kNoPrimitive;
   }
 }
 
@@ -337,7 +339,7 @@ void D3D11DeviceContext::applyFixedFunction() {
 
 bool D3D11DeviceContext::prepareDraw(bool indexed) {
   const GLenum mode = primitiveMode(topology_);
-  if (!mode || !stages_[0].program) return false;
+  if (mode == kNoPrimitive || !stages_[0].program) return false;
   if (indexed && !indexBuffer_) return false;
   const bool tessellating = stages_[1].program && stages_[2].program;
   if ((mode == GL_PATCHES) != tessellating) return false;

@@ -60,7 +60,7 @@ HRESULT D3D11InputLayout::create(const std::shared_ptr<GlDevice>& gl, const D3D1
     const UINT offset = e.AlignedByteOffset == D3D11_APPEND_ALIGNED_ELEMENT ? slotEnd[e.InputSlot] : e.AlignedByteOffset;
     if (offset > 2048) return fail("element offset beyond 2048 for", semantic.name.c_str(), semantic.index);
     slotEnd[e.InputSlot] = offset + format->bytes;
-    const GLint location = gl->attributeLocation(semantic.name, semantic.index);
+    const GLint location = gl->attributes.locate(semantic.name, semantic.index);
     if (location < 0) return fail("no attribute location left for", semantic.name.c_str(), semantic.index);
     attributes.push_back({static_cast<GLuint>(location), format, e.InputSlot, offset});
   }

@@ -45,7 +45,11 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &device->maxVertexAttributes_);
+  GLint limit = 16;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &limit);
+  device->attributes.setLimit(limit);
+  glGetIntegerv(GL_MAX_VARYING_VECTORS, &limit);
+  device->varyings.setLimit(limit);
   device->polygonOffsetClamp = epoxy_has_gl_extension("GL_ARB_polygon_offset_clamp") || epoxy_gl_version() >= 46;
 
   // The sampler Direct3D uses where none is bound: trilinear, clamped, LOD unlimited.
@@ -152,28 +156,28 @@ void GlDevice::deleteTexture(GLuint texture) {
   glDeleteTextures(1, &texture);
 }
 
-GLint GlDevice::attributeLocation(const std::string& semanticName, UINT semanticIndex, UINT count) {
+GLint GlSemanticLocations::locate(const std::string& semanticName, UINT semanticIndex, UINT count) {
   auto locationOf = [&](UINT index) -> GLint {
     const std::string key = semanticName + std::to_string(index);
-    for (std::size_t i = 0; i < attributeSemantics_.size(); ++i)
-      if (attributeSemantics_[i] == key) return static_cast<GLint>(i);
+    for (std::size_t i = 0; i < semantics_.size(); ++i)
+      if (semantics_[i] == key) return static_cast<GLint>(i);
     return -1;
   };
+  const auto free = [&] { return static_cast<std::size_t>(limit_) - std::min(semantics_.size(), static_cast<std::size_t>(limit_)); };
   const GLint first = locationOf(semanticIndex);
   if (first < 0) {
     // New semantics take fresh consecutive locations.
     for (UINT i = 1; i < count; ++i)
       if (locationOf(semanticIndex + i) >= 0) return -1;
-    if (attributeSemantics_.size() + count > static_cast<std::size_t>(maxVertexAttributes_)) return -1;
-    const auto base = static_cast<GLint>(attributeSemantics_.size());
-    for (UINT i = 0; i < count; ++i) attributeSemantics_.push_back(semanticName + std::to_string(semanticIndex + i));
+    if (free() < count) return -1;
+    const auto base = static_cast<GLint>(semantics_.size());
+    for (UINT i = 0; i < count; ++i) semantics_.push_back(semanticName + std::to_string(semanticIndex + i));
     return base;
   }
   for (UINT i = 1; i < count; ++i) {
     GLint next = locationOf(semanticIndex + i);
-    if (next < 0 && static_cast<std::size_t>(first) + i == attributeSemantics_.size() &&
-        attributeSemantics_.size() < static_cast<std::size_t>(maxVertexAttributes_)) {
-      attributeSemantics_.push_back(semanticName + std::to_string(semanticIndex + i));
+    if (next < 0 && static_cast<std::size_t>(first) + i == semantics_.size() && free() > 0) {
+      semantics_.push_back(semanticName + std::to_string(semanticIndex + i));
       next = first + static_cast<GLint>(i);
     }
     if (next != first + static_cast<GLint>(i)) return -1;

@@ -33,6 +33,20 @@ struct GlFramebufferKey {
   auto operator<=>(const GlFramebufferKey&) const = default;
 };
 
+// Gives each semantic ("TEXCOORD" with index 1) one location, the same every time it is asked.
+class GlSemanticLocations {
+public:
+  explicit GlSemanticLocations(GLint limit = 16) : limit_(limit) {}
+  void setLimit(GLint limit) { limit_ = limit; }
+  // First location of count consecutive semantic indices (a matrix takes four); -1 when the
+  // locations are used up or cannot be consecutive.
+  GLint locate(const std::string& semanticName, UINT semanticIndex, UINT count = 1);
+
+private:
+  GLint limit_;
+  std::vector<std::string> semantics_;  // index = location
+};
+
 class GlDevice {
 public:
   // Null (with a log line) when no OpenGL 4.5 core context can be made.
@@ -63,11 +77,10 @@ public:
   // Deletes a texture and every cached framebuffer that uses it.
   void deleteTexture(GLuint texture);
 
-  // First attribute location of a vertex input semantic ("TEXCOORD", 1) spanning count
-  // consecutive semantic indices (a matrix takes four); the same for every shader and input
-  // layout of the device. -1 when the locations are taken or cannot be consecutive.
-  GLint attributeLocation(const std::string& semanticName, UINT semanticIndex, UINT count = 1);
-  GLint maxVertexAttributes() const { return maxVertexAttributes_; }
+  // Vertex inputs take the same attribute location in every shader and input layout; values
+  // passed between stages take the same location in every stage that writes or reads them.
+  GlSemanticLocations attributes;
+  GlSemanticLocations varyings;
 
   GlShaderCache shaders;
   bool polygonOffsetClamp = false;
@@ -81,10 +94,8 @@ private:
   void* context_ = nullptr;
   GLuint defaultSampler_ = 0;
   GLuint emptyVertexArray_ = 0;
-  GLint maxVertexAttributes_ = 16;
   std::map<GLenum, GLuint> nullTextures_;
   std::map<GlFramebufferKey, GLuint> framebuffers_;
-  std::vector<std::string> attributeSemantics_;  // index = location
 };
 
 // Semantic string split into its name (upper case) and trailing index: "texcoord3" -> TEXCOORD, 3.

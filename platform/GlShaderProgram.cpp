@@ -80,14 +80,14 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
     compiler.unset_decoration(buffer.id, spv::DecorationDescriptorSet);
   }
 
-  // Vertex inputs take the device's location for their semantic; the other stage inputs and
-  // outputs are matched between stages by their semantic, through the variable name.
+  // Vertex inputs take the device's attribute location for their semantic, and the values
+  // passed between stages the device's location for theirs, so stages made apart still meet.
   if (stage == GlStage::Vertex) {
     for (const auto& input : resources.stage_inputs) {
       const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
       const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
       const UINT count = locationCount(compiler, compiler.get_type(input.type_id));
-      const GLint location = gl.attributeLocation(split.name, split.index, count);
+      const GLint location = gl.attributes.locate(split.name, split.index, count);
       if (location < 0) {
         glLayerLog("vertex stage: no attribute location left for input %s%u", split.name.c_str(), split.index);
         return false;
@@ -95,18 +95,30 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
       compiler.set_decoration(input.id, spv::DecorationLocation, static_cast<uint32_t>(location));
     }
   }
-  auto renameVaryings = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables) {
+  auto locateVaryings = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables, bool arrayed) {
     for (const auto& variable : variables) {
       const std::string& semantic = compiler.get_decoration_string(variable.id, spv::DecorationUserSemantic);
       if (semantic.empty()) continue;
       const GlSemantic split = glSplitSemantic(semantic);
-      compiler.set_name(variable.id, "hv_" + split.name + std::to_string(split.index));
-      compiler.unset_decoration(variable.id, spv::DecorationLocation);
+      spirv_cross::SPIRType type = compiler.get_type(variable.type_id);
+      // Geometry and tessellation inputs (and hull outputs) hold one value per vertex.
+      if (arrayed && !compiler.has_decoration(variable.id, spv::DecorationPatch) && !type.array.empty()) {
+        type.array.pop_back();
+        type.array_size_literal.pop_back();
+      }
+      const GLint location = gl.varyings.locate(split.name, split.index, locationCount(compiler, type));
+      if (location < 0) {
+        glLayerLog("%s stage: no location left for the value %s", stageName(stage), semantic.c_str());
+        return false;
+      }
+      compiler.set_decoration(variable.id, spv::DecorationLocation, static_cast<uint32_t>(location));
       compiler.unset_decoration(variable.id, spv::DecorationComponent);
     }
+    return true;
   };
-  if (stage != GlStage::Vertex) renameVaryings(resources.stage_inputs);
-  if (stage != GlStage::Pixel) renameVaryings(resources.stage_outputs);
+  const bool perVertexInputs = stage == GlStage::Hull || stage == GlStage::Domain || stage == GlStage::Geometry;
+  if (stage != GlStage::Vertex && !locateVaryings(resources.stage_inputs, perVertexInputs)) return false;
+  if (stage != GlStage::Pixel && !locateVaryings(resources.stage_outputs, stage == GlStage::Hull)) return false;
 
   const spirv_cross::VariableID dummy = compiler.build_dummy_sampler_for_combined_images();
   compiler.build_combined_image_samplers();
