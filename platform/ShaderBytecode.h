@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace shader_bytecode {
 
@@ -85,5 +86,9 @@ inline std::optional<Stage> stageOf(const void* code, std::size_t size) {
   if (entries != 1) return std::nullopt;
   return stage;
 }
+
+// The full check to run before a SPIR-V reader is given an untrusted blob: stageOf, then the
+// SPIR-V validator's rules (ids, types, layouts). Empty, with the reason in *why, when refused.
+std::optional<Stage> validatedStage(const void* code, std::size_t size, std::string* why = nullptr);
 
 }  // namespace shader_bytecode

@@ -3,7 +3,6 @@
 
 #include "platform/ShaderReflection.h"
 
-#include <spirv-tools/libspirv.hpp>
 #include <spirv_cross/spirv_cross.hpp>
 
 #include <algorithm>
@@ -201,28 +200,13 @@ std::vector<ReflectedParameter> reflectSignature(const Compiler& compiler, shade
   return out;
 }
 
-bool validModule(const std::vector<uint32_t>& words, std::string* why) {
-  spvtools::SpirvTools tools(SPV_ENV_UNIVERSAL_1_0);
-  std::string message;
-  tools.SetMessageConsumer([&message](spv_message_level_t, const char*, const spv_position_t&, const char* text) {
-    if (message.empty() && text != nullptr) message = text;
-  });
-  if (tools.Validate(words)) return true;
-  if (why != nullptr) *why = "invalid SPIR-V module: " + message;
-  return false;
-}
-
 }  // namespace
 
 std::optional<ShaderReflectionData> reflectShaderBytecode(const void* code, size_t size, std::string* why) {
-  const std::optional<shader_bytecode::Stage> stage = shader_bytecode::stageOf(code, size);
-  if (!stage) {
-    if (why != nullptr) *why = "not a single-entry-point SPIR-V stage module";
-    return std::nullopt;
-  }
+  const std::optional<shader_bytecode::Stage> stage = shader_bytecode::validatedStage(code, size, why);
+  if (!stage) return std::nullopt;
   std::vector<uint32_t> words(size / 4);
   std::memcpy(words.data(), code, words.size() * 4);
-  if (!validModule(words, why)) return std::nullopt;
 
   try {
     const Compiler compiler(std::move(words));

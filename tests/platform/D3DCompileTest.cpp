@@ -404,6 +404,19 @@ TEST(ShaderBytecode, StageComesFromTheOneEntryPoint) {
   EXPECT_EQ(shader_bytecode::stageOf(two.data(), two.size() * 4), std::nullopt);
 }
 
+TEST(ShaderBytecode, ValidationAlsoAppliesTheSpirvRules) {
+  const std::vector<uint8_t> code = compileOk(kAllStages, "mainGS", "gs_5_0");
+  std::string why = "untouched";
+  EXPECT_EQ(shader_bytecode::validatedStage(code.data(), code.size(), &why), Stage::Geometry);
+  EXPECT_EQ(why, "untouched");
+  // Well framed, but the entry point names a function that does not exist.
+  const std::vector<uint32_t> words = moduleWithEntryPoints({4});
+  ASSERT_EQ(shader_bytecode::stageOf(words.data(), words.size() * 4), Stage::Pixel);
+  EXPECT_EQ(shader_bytecode::validatedStage(words.data(), words.size() * 4, &why), std::nullopt);
+  EXPECT_NE(why.find("invalid SPIR-V module"), std::string::npos) << why;
+  EXPECT_EQ(shader_bytecode::validatedStage(nullptr, 0), std::nullopt);
+}
+
 TEST(ShaderBytecode, InstructionsMustStayInsideTheBlob) {
   std::vector<uint32_t> words = moduleWithEntryPoints({0});
   const size_t bytes = words.size() * 4;
