@@ -1,62 +1,51 @@
 #include "engine/Screen.h"
 
+#include "engine/Adapter.h"
+#include "engine/GpuResource.h"
 #include "engine/Log.h"
-#include "platform/Com.h"
-#include "platform/Dxgi.h"
+#include "platform/D3D11.h"
 #include "platform/Win32Window.h"
 
 Screen* currentScreen = nullptr;
 
 namespace {
 
-// Stands in for the swap chain while there is no device: presenting does nothing.
-class WindowOnlySwapChain final : public RefCounted<IDXGISwapChain> {
-public:
-  explicit WindowOnlySwapChain(const DXGI_SWAP_CHAIN_DESC& desc) : desc_(desc) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDXGIObject && riid != IID_IDXGISwapChain) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IDXGISwapChain*>(this);
-    return S_OK;
-  }
-  HRESULT GetParent(REFIID, void** parent) override {
-    if (parent) *parent = nullptr;
-    return E_NOINTERFACE;
-  }
-  HRESULT Present(UINT, UINT) override { return S_OK; }
-  HRESULT GetBuffer(UINT, REFIID, void** surface) override {
-    if (surface) *surface = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override {
-    if (!desc) return E_POINTER;
-    *desc = desc_;
-    return S_OK;
-  }
-
-private:
-  DXGI_SWAP_CHAIN_DESC desc_;
-};
+HRESULT createSwapChain(ID3D11Device* device, DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
+  IDXGIDevice* dxgiDevice = nullptr;
+  IDXGIAdapter* dxgiAdapter = nullptr;
+  IDXGIFactory* factory = nullptr;
+  HRESULT hr = device->QueryInterface(IID_IDXGIDevice, reinterpret_cast<void**>(&dxgiDevice));
+  if (SUCCEEDED(hr)) hr = dxgiDevice->GetParent(IID_IDXGIAdapter, reinterpret_cast<void**>(&dxgiAdapter));
+  if (SUCCEEDED(hr)) hr = dxgiAdapter->GetParent(IID_IDXGIFactory, reinterpret_cast<void**>(&factory));
+  if (SUCCEEDED(hr)) hr = factory->CreateSwapChain(device, &desc, swapChain);
+  safeRelease(dxgiDevice);
+  safeRelease(dxgiAdapter);
+  safeRelease(factory);
+  return hr;
+}
 
 }  // namespace
 
 Screen::Screen(const AppSettings& newSettings) {
+  KX_CHECK(currentScreen == nullptr, "a second Screen while one exists");
   initialize(newSettings);
-  if (currentScreen) {
-    logRaw("Warning: screen already created\n");
-    delete currentScreen;
-  }
   currentScreen = this;
 }
 
 Screen::~Screen() {
+  delete backBuffer;
+  backBuffer = nullptr;
+  delete depthBuffer;
+  depthBuffer = nullptr;
+  delete currentAdapter;
+  currentAdapter = nullptr;
+  adapter = nullptr;
   safeRelease(swapChain);
 }
 
 void Screen::initialize(const AppSettings& newSettings) {
+  backBuffer = depthBuffer = nullptr;
+  swapChain = nullptr;
   settings = newSettings;
   if (settings.colorFormat == kFormatNone) settings.colorFormat = kFormatRGBA8;
   if (settings.depthFormat == kFormatNone) settings.depthFormat = kFormatDepth24Stencil8;
@@ -67,15 +56,55 @@ void Screen::initialize(const AppSettings& newSettings) {
                            CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 
+  if (!currentAdapter) {
+    currentAdapter = new Adapter;
+    currentAdapter->createDevice();
+  } else {
+    logRaw("Warning: Adapter already created\n");
+  }
+  adapter = currentAdapter;
+
+  const bool fullscreen = (settings.flags & AppFlagFullscreen) != 0;
   DXGI_SWAP_CHAIN_DESC desc{};
   desc.BufferDesc.Width = static_cast<UINT>(settings.width);
   desc.BufferDesc.Height = static_cast<UINT>(settings.height);
+  desc.BufferDesc.RefreshRate = {0, 1};
+  DXGI_FORMAT viewFormat, depthViewFormat;
+  formatToDxgi(settings.colorFormat, desc.BufferDesc.Format, viewFormat, depthViewFormat);
+  desc.SampleDesc = {1, 0};
+  desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
   desc.BufferCount = 3;
   desc.OutputWindow = window;
-  desc.Windowed = (settings.flags & AppFlagFullscreen) ? FALSE : TRUE;
-  swapChain = new WindowOnlySwapChain(desc);
+  desc.Windowed = fullscreen ? FALSE : TRUE;
+  desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+  desc.Flags = fullscreen ? UINT{DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH} : 0u;
+  if (FAILED(createSwapChain(adapter->device, desc, &swapChain)) || !swapChain)
+    kestrix::fatalError("Failed to create dx11 swapchain");
+
   createTargets();
 }
 
-// Without a device there is nothing to render into.
-void Screen::createTargets() {}
+void Screen::createTargets() {
+  ID3D11Texture2D* texture = nullptr;
+  const HRESULT hr = swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(&texture));
+  KX_CHECK(SUCCEEDED(hr) && texture, "swap chain GetBuffer failed");
+
+  GpuResourceDesc backDesc;
+  backDesc.flags = kResourceTexture | kResourceUsageDefault | kResourceRenderTarget;
+  backDesc.format = settings.colorFormat;
+  backDesc.creationFlags = kCreateWrapExisting;
+  backDesc.width = settings.width;
+  backDesc.height = settings.height;
+  backBuffer = new GpuResource(adapter, backDesc);
+  backBuffer->setResource(texture);
+  texture->Release();
+
+  if (settings.depthFormat != kFormatNone) {
+    GpuResourceDesc depthDesc;
+    depthDesc.flags = kResourceTexture | kResourceUsageDefault | kResourceShaderRead | kResourceDepthStencil;
+    depthDesc.format = settings.depthFormat;
+    depthDesc.width = settings.width;
+    depthDesc.height = settings.height;
+    depthBuffer = new GpuResource(adapter, depthDesc);
+  }
+}

@@ -1,6 +1,7 @@
 #pragma once
-// The program's window and what every frame ends in. This version only opens the window: it
-// has no device, its targets stay null and presenting shows nothing.
+// The program's window, the swap chain and the two targets every frame ends in: the back
+// buffer (swap-chain buffer 0) and the shared depth buffer. Owns the Adapter. One process-wide
+// instance, currentScreen.
 
 #include "engine/AppSettings.h"
 #include "platform/WinTypes.h"
@@ -11,11 +12,15 @@ struct IDXGISwapChain;
 
 class Screen {
 public:
+  // A second Screen while one exists is a programming error: both would share, and the first
+  // one's deletion would destroy, the one Adapter.
   explicit Screen(const AppSettings& settings);
+  // Targets, then the Adapter (currentAdapter becomes null), then the swap chain.
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
+  // Window, Adapter, swap chain and targets. Failing device or swap-chain creation is fatal.
   void initialize(const AppSettings& settings);
   void createTargets();
 
@@ -23,7 +28,7 @@ public:
   GpuResource* depthBuffer = nullptr;
   Adapter* adapter = nullptr;
   IDXGISwapChain* swapChain = nullptr;
-  AppSettings settings;
+  AppSettings settings;  // with the format defaults filled in
   HWND window = nullptr;
 };
 
