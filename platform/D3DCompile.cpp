@@ -107,11 +107,9 @@ Compilation compile(std::string_view source, const std::string& sourceName, cons
 
   glslang::TProgram program;
   program.addShader(&shader);
-  if (!program.link(kMessages) || !program.mapIO()) {
-    result.log += program.getInfoLog();
-    return result;
-  }
+  const bool linked = program.link(kMessages) && program.mapIO();
   result.log += program.getInfoLog();
+  if (!linked) return result;
 
   spv::SpvBuildLogger logger;
   glslang::SpvOptions options;
