@@ -283,3 +283,47 @@ TEST_F(D3D11DrawTest, ShaderCreationRejectsBytecodeOfAnotherStageOrBrokenBytecod
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(D3D11DrawTest, PerInstanceMatrixRowsFeedAMatrixInput) {
+  // The engine's instanced-mesh layout: a per-vertex position, four WORLD rows and a colour per
+  // instance, validated against a stub stage that declares each element on its own.
+  const std::string stub = R"(
+void main(in float3 _0 : POSITION, in float4 _1 : WORLD0, in float4 _2 : WORLD1, in float4 _3 : WORLD2,
+          in float4 _4 : WORLD3, in float4 _5 : COLOR0, out float4 pos : SV_POSITION) { pos = 0; })";
+  auto il = layout(stub, {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+                          {"WORLD", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+                          {"WORLD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 16, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+                          {"WORLD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 32, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+                          {"WORLD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 48, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+                          {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 64, D3D11_INPUT_PER_INSTANCE_DATA, 1}});
+  ASSERT_TRUE(il);
+  auto vs = vertexShader(R"(
+struct Out { float4 pos : SV_Position; float4 colour : COLOR0; };
+Out main(float3 p : POSITION, float4x4 world : WORLD0, float4 colour : COLOR0) {
+  Out o; o.pos = mul(float4(p, 1), world); o.colour = colour; return o;
+})");
+  auto ps = pixelShader(kColouredPixel);
+  const float square[] = {-0.1f, 0.1f, 0.5f, 0.1f, 0.1f, 0.5f, -0.1f, -0.1f, 0.5f,
+                          -0.1f, -0.1f, 0.5f, 0.1f, 0.1f, 0.5f, 0.1f, -0.1f, 0.5f};
+  // Row-vector matrices: rows 0-2 scale, row 3 translates.
+  const float instances[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 0, 1, 1, 0, 0, 1,
+                             2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0.5f, -0.5f, 0, 1, 0, 1, 0, 1};
+  auto perVertex = buffer(D3D11_BIND_VERTEX_BUFFER, square, sizeof square);
+  auto perInstance = buffer(D3D11_BIND_VERTEX_BUFFER, instances, sizeof instances);
+  RenderTarget t = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  bindTarget(t.view.get());
+  context->IASetInputLayout(il.get());
+  bindVertices(0, perVertex.get(), 12);
+  bindVertices(1, perInstance.get(), 80);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->VSSetShader(vs.get(), nullptr, 0);
+  context->PSSetShader(ps.get(), nullptr, 0);
+  context->DrawInstanced(6, 2, 0, 0);
+  expectRgba(rgba8At(t.texture.get(), 16, 16), {255, 0, 0, 255});
+  expectRgba(rgba8At(t.texture.get(), 20, 20), {0, 0, 0, 0});   // outside the unscaled square
+  expectRgba(rgba8At(t.texture.get(), 53, 53), {0, 255, 0, 255});  // inside the doubled one only
+}
+
+}  // namespace

@@ -16,6 +16,8 @@ struct SampledFormat {
   float tolerance;
 };
 
+void PrintTo(const SampledFormat& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
   std::vector<std::uint8_t> bytes(values.size() * 4);
   std::memcpy(bytes.data(), values.begin(), bytes.size());
@@ -85,6 +87,8 @@ struct TargetFormat {
   std::vector<std::uint8_t> expected;  // the texel of (0.25, 0.5, 0.75, 1)
   int tolerance;
 };
+
+void PrintTo(const TargetFormat& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::uint8_t> halfs(std::initializer_list<std::uint16_t> values) {
   std::vector<std::uint8_t> bytes(values.size() * 2);

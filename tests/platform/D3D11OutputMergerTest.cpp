@@ -202,6 +202,8 @@ struct BlendCase {
   std::array<int, 4> expected;  // source (1, 0.5, 0, 0.25) over destination (0.2, 0.4, 0.6, 1)
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+
 const BlendCase kBlendCases[] = {
     // src * a + dst * (1 - a) in colour; alpha takes the source's
     {"alpha_0x1185", 0x1185, {102, 108, 115, 64}},

@@ -12,6 +12,8 @@ struct CullCase {
   bool counterClockwiseDrawn;
 };
 
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+
 const CullCase kCullCases[] = {
     {"none", D3D11_CULL_NONE, FALSE, true, true},
     {"back", D3D11_CULL_BACK, FALSE, true, false},

@@ -208,3 +208,37 @@ float4 main(float4 p : SV_Position) : SV_Target { return t.SampleLevel(s, float3
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(D3D11SamplerTest, CubeFromInitialDataFaceByFaceLevelByLevel) {
+  // Two levels per face, faces in Direct3D order, each texel (face, level).
+  std::vector<std::uint8_t> data;
+  for (int face = 0; face < 6; ++face)
+    for (int level = 0, w = 4; level < 2; ++level, w /= 2)
+      for (int i = 0; i < w * w; ++i) data.insert(data.end(), {std::uint8_t(face * 40), std::uint8_t(level * 200), 0, 255});
+  auto view = texture2D(DXGI_FORMAT_R8G8B8A8_UNORM, 4, 4, 2, 6, data.data(), 4, false, D3D11_RESOURCE_MISC_TEXTURECUBE);
+  ASSERT_TRUE(view);
+  RenderTarget out = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  bindTarget(out.view.get());
+  auto sample = pixelShader(R"(
+TextureCube t : register(t0);
+SamplerState s : register(s0);
+float4 main(float4 p : SV_Position) : SV_Target {
+  static const float3 directions[6] = { float3(1, 0, 0), float3(-1, 0, 0), float3(0, 1, 0), float3(0, -1, 0),
+                                        float3(0, 0, 1), float3(0, 0, -1) };
+  return t.SampleLevel(s, directions[min(int(p.x) / 8, 5)], p.y < 32 ? 0 : 1);
+})");
+  auto s = sampler(D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP);
+  ID3D11ShaderResourceView* views[] = {view.get()};
+  ID3D11SamplerState* samplers[] = {s.get()};
+  context->PSSetShaderResources(0, 1, views);
+  context->PSSetSamplers(0, 1, samplers);
+  drawFullScreen(sample.get());
+  for (int face = 0; face < 6; ++face) {
+    expectRgba(rgba8At(out.texture.get(), 8 * face + 4, 10), {face * 40, 0, 0, 255});
+    expectRgba(rgba8At(out.texture.get(), 8 * face + 4, 50), {face * 40, 200, 0, 255});
+  }
+}
+
+}  // namespace
