@@ -1,0 +1,121 @@
+// Shared by the light passes and the image lighting: the full-screen triangle, G-buffer reading
+// (layout in toolkit/GBuffer.h) and the GGX / Lambert shading model.
+
+static const float kPi = 3.14159265;
+// Keeps the GGX highlight of a mirror-smooth surface finite.
+static const float kMinRoughness = 0.03;
+
+Texture2D gBufferBase : register(t0);
+Texture2D gBufferNormalDepth : register(t1);
+Texture2D gBufferSpecular : register(t2);
+Texture2D gBufferEmissive : register(t3);
+Texture2D<float> depthTexture : register(t4);
+
+struct FullScreenOut {
+  float4 position : SV_Position;
+  float2 uv : TEXCOORD0;
+};
+
+// Vertices 0-2 of a clockwise triangle covering the target; uv runs 0-1 over it, top left 0.
+FullScreenOut fullScreenVertex(uint id) {
+  FullScreenOut output;
+  output.uv = float2((id << 1) & 2, id & 2);
+  output.position = float4(output.uv * float2(2, -2) + float2(-1, 1), 0, 1);
+  return output;
+}
+
+struct Surface {
+  float3 position;  // world space
+  float3 normal;    // world space, unit
+  float3 diffuseColor;
+  float3 f0;  // reflectance at normal incidence
+  float roughness;
+  float3 emissive;
+  bool lit;  // false for the background: depth 1 or no normal
+};
+
+// The G-buffer texel under the pixel centre, with the position rebuilt from the depth texture.
+Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
+  const int3 texel = int3(pixel, 0);
+  uint width, height;
+  gBufferBase.GetDimensions(width, height);
+  const float depth = depthTexture.Load(texel);
+  const float2 ndc = pixel / float2(width, height) * float2(2, -2) + float2(-1, 1);
+  const float4 world = mul(float4(ndc, depth, 1), invViewProj);
+
+  const float4 base = gBufferBase.Load(texel);
+  const float4 normalDepth = gBufferNormalDepth.Load(texel);
+  const float4 specular = gBufferSpecular.Load(texel);
+
+  Surface s;
+  s.lit = depth < 1.0 && dot(normalDepth.xyz, normalDepth.xyz) > 1e-6 && world.w != 0.0;
+  s.position = world.xyz / (s.lit ? world.w : 1.0);
+  s.normal = normalize(mul(float4(normalDepth.xyz, 0), invView).xyz + (s.lit ? 0.0 : float3(0, 0, 1)));
+  const float metalness = saturate(base.a);
+  s.diffuseColor = base.rgb * (1.0 - metalness);
+  s.f0 = lerp(specular.rgb, base.rgb, metalness);
+  s.roughness = clamp(specular.a, kMinRoughness, 1.0);
+  s.emissive = gBufferEmissive.Load(texel).rgb;
+  return s;
+}
+
+float3 fresnelSchlick(float3 f0, float cosine) {
+  return f0 + (1.0 - f0) * pow(1.0 - saturate(cosine), 5.0);
+}
+
+// GGX normal distribution with alpha = roughness squared.
+float ggxDistribution(float nh, float alpha) {
+  const float a2 = alpha * alpha;
+  const float d = nh * nh * (a2 - 1.0) + 1.0;
+  return a2 / (kPi * d * d);
+}
+
+// Smith-GGX visibility G / (4 n.l n.v), Schlick form with k = alpha / 2.
+float smithVisibility(float nl, float nv, float alpha) {
+  const float k = alpha * 0.5;
+  return 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+}
+
+// Outgoing radiance toward the eye for light of the given radiance arriving from direction
+// toLight (unit): Lambert diffuse plus GGX specular.
+float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 radiance) {
+  const float3 toEye = normalize(eye - s.position);
+  const float3 halfway = normalize(toLight + toEye);
+  const float nl = saturate(dot(s.normal, toLight));
+  const float nv = max(dot(s.normal, toEye), 1e-4);
+  const float nh = saturate(dot(s.normal, halfway));
+  const float alpha = s.roughness * s.roughness;
+  const float3 fresnel = fresnelSchlick(s.f0, dot(halfway, toEye));
+  const float3 specular = fresnel * ggxDistribution(nh, alpha) * smithVisibility(nl, nv, alpha);
+  const float3 diffuse = (1.0 - fresnel) * s.diffuseColor / kPi;
+  return (diffuse + specular) * radiance * nl;
+}
+
+// Brightness over distance squared, windowed smoothly to zero at the radius.
+float radiusFalloff(float distance, float radius) {
+  const float ratio = distance / max(radius, 1e-4);
+  const float window = saturate(1.0 - ratio * ratio * ratio * ratio);
+  return window * window / max(distance * distance, 0.01);
+}
+
+// Light from a point at lightPosition: colour x brightness with the radius falloff.
+float3 shadePoint(Surface s, float3 eye, float3 lightPosition, float3 color, float brightness, float radius) {
+  const float3 toLight = lightPosition - s.position;
+  const float distance = length(toLight);
+  if (!s.lit || distance >= radius) return 0;
+  const float3 radiance = color * brightness * radiusFalloff(distance, radius);
+  return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance);
+}
+
+// Low-discrepancy point i of count in the unit square.
+float2 hammersley(uint i, uint count) {
+  return float2((i + 0.5) / count, reversebits(i) * 2.3283064365386963e-10);
+}
+
+// A GGX-distributed half vector about the normal (0, 0, 1).
+float3 ggxHalfVector(float2 xi, float alpha) {
+  const float phi = 2.0 * kPi * xi.x;
+  const float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (alpha * alpha - 1.0) * xi.y));
+  const float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+  return float3(sinTheta * cos(phi), sinTheta * sin(phi), cosTheta);
+}

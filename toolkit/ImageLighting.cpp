@@ -1,0 +1,116 @@
+#include "toolkit/ImageLighting.h"
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
+#include "toolkit/ShaderLoader.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kLookupSize = 512;
+
+GpuResource* createTarget(Adapter* adapter, FormatCode format, std::int32_t width, std::int32_t height) {
+  GpuResourceDesc desc{};
+  desc.flags = kResourceTexture | kResourceRenderTarget | kResourceShaderRead;
+  desc.format = format;
+  desc.width = width;
+  desc.height = height;
+  desc.mipLevels = 1;
+  desc.arraySize = 1;
+  return new GpuResource(adapter, desc);
+}
+
+Shader* loadPass(Adapter* adapter, const char* program, const char* vertexEntry, const char* pixelEntry) {
+  Shader* shader = new Shader(adapter);
+  ShaderEntryPoints entries;
+  entries.vs = vertexEntry;
+  entries.ps = pixelEntry;
+  loadShader(program, entries, *shader);
+  return shader;
+}
+
+// One 3-vertex full-screen draw into target alone.
+void fullScreenPass(Context* context, Shader* shader, GpuResource* target, ClearFlags clear) {
+  context->bindTargets(RenderTargetSet(clear, 0x00000000, target, nullptr, 0));
+  context->drawFullScreen(shader, 3);
+  context->unbindTargets();
+}
+
+}  // namespace
+
+ImageLighting::~ImageLighting() {
+  delete composite;
+  composite = nullptr;
+  delete lookupTexture;
+  lookupTexture = nullptr;
+  delete blurVertical;
+  blurVertical = nullptr;
+  delete blurHorizontal;
+  blurHorizontal = nullptr;
+  delete bloomTargetA;
+  bloomTargetA = nullptr;
+  delete bloomTargetB;
+  bloomTargetB = nullptr;
+}
+
+void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
+  const std::unique_ptr<Shader> prefilter(loadPass(adapter, "prefilter_pbr", "mainVS", "mainPS"));
+  lookupTexture = createTarget(adapter, kFormatRG16F, kLookupSize, kLookupSize);
+  fullScreenPass(context, prefilter.get(), lookupTexture, kClearColor | kClearDepthStencil);
+
+  composite = loadPass(adapter, "imageLighting", "VS", "PS");
+  RenderState* blurState = adapter->getRenderState(
+      passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite | kRenderCullBack, 0));
+  blurVertical = loadPass(adapter, "imageLighting", "VS", "PSVerticalB");
+  blurVertical->renderState = blurState;
+  blurHorizontal = loadPass(adapter, "imageLighting", "VS", "PSHorizontalB");
+  blurHorizontal->renderState = blurState;
+
+  const std::int32_t halfWidth = screen->settings.width / 2;
+  const std::int32_t halfHeight = screen->settings.height / 2;
+  bloomTargetA = createTarget(adapter, kFormatRGBA16F, halfWidth, halfHeight);
+  bloomTargetB = createTarget(adapter, kFormatRGBA16F, halfWidth, halfHeight);
+}
+
+void ImageLighting::blurPass(Context* context, Shader* blur, GpuResource* source, GpuResource* target) {
+  ConstantBuffer& constants = passConstants(*blur, 0);
+  constants.map();
+  constants.setVariable("gEmissiveBloomRadius", bloomRadius);
+  constants.unmap();
+  blur->setTexture(0, source, passSampler(blur->adapter, kSamplerBilinearClamp));
+  fullScreenPass(context, blur, target, kClearColor | kClearDepthStencil);
+}
+
+void ImageLighting::render(Context* context, GpuResource* depthTexture, GpuResource* target, GpuResource* environment,
+                           const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
+                           const Vector4& eyePosition, const GBuffer& gBuffer) {
+  if (bloomEnabled) {
+    blurPass(context, blurVertical, gBuffer.textures[3], bloomTargetA);
+    blurPass(context, blurHorizontal, bloomTargetA, bloomTargetB);
+  }
+
+  Adapter* adapter = composite->adapter;
+  gBuffer.bind(*composite);
+  composite->setTexture(4, depthTexture, passSampler(adapter, kSamplerPointWrap));
+  composite->setTexture(5, environment, passSampler(adapter, kSamplerBilinearWrap));
+  composite->setTexture(6, lookupTexture, passSampler(adapter, kSamplerPointWrap));
+  composite->setTexture(7, bloomEnabled ? bloomTargetB : gBuffer.textures[3],
+                        passSampler(adapter, kSamplerBilinearWrap));
+  composite->renderState = adapter->getRenderState(passRenderStateDesc(kRenderCullBack, kBlendAdditive));
+
+  ConstantBuffer& constants = passConstants(*composite, 0);
+  constants.map();
+  setCameraConstants(constants, inverseViewProjection, cameraBasis, eyePosition);
+  constants.setVariable("gEmissiveBloomIntensity", bloomIntensity);
+  constants.unmap();
+
+  fullScreenPass(context, composite, target, 0);
+}

@@ -1,0 +1,38 @@
+#include "toolkit/PassSetup.h"
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Log.h"
+#include "engine/Shader.h"
+
+SamplerState* passSampler(Adapter* adapter, SamplerCode code) {
+  SamplerDesc desc{};
+  desc.code = code;
+  desc.minLod = -1e-37f;
+  desc.maxLod = 1e37f;
+  desc.maxAnisotropy = 8;
+  return adapter->getSamplerState(desc);
+}
+
+RenderStateDesc passRenderStateDesc(RenderStateFlags flags, BlendCode colorBlend) {
+  RenderStateDesc desc{};
+  desc.flags = flags;
+  desc.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
+  desc.colorBlend[0] = colorBlend;
+  desc.frontStencil.function = D3D11_COMPARISON_NEVER;
+  desc.backStencil.function = D3D11_COMPARISON_NEVER;
+  return desc;
+}
+
+ConstantBuffer& passConstants(Shader& shader, std::uint32_t bindPoint) {
+  KX_CHECK(bindPoint < kMaxConstantBuffers && shader.constantBuffers[bindPoint] != nullptr,
+           "lighting program without the constant buffer it is given");
+  return *shader.constantBuffers[bindPoint];
+}
+
+void setCameraConstants(ConstantBuffer& constants, const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
+                        const Vector4& eyePosition) {
+  constants.setMatrix("gInvWorldViewProj", inverseViewProjection);
+  constants.setMatrix("gInvView", cameraBasis);
+  constants.setVariable("gEyePos", eyePosition);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Pieces shared by the lighting passes: their samplers and render states from the adapter's
+// caches, a program's constant buffer, and the per-pass camera constants.
+
+#include "engine/Matrix4.h"
+#include "engine/RenderStateDesc.h"
+#include "engine/SamplerDesc.h"
+#include "engine/Vector4.h"
+
+#include <cstdint>
+
+class Adapter;
+class ConstantBuffer;
+class RenderState;
+class SamplerState;
+class Shader;
+
+// The sampler of the code with LOD range -1e-37 to 1e37, anisotropy 8 and border 0.
+SamplerState* passSampler(Adapter* adapter, SamplerCode code);
+
+// A description zero except the flags, depth function less-or-equal, both stencil functions
+// never and the colour blend of target 0 (0: none).
+RenderStateDesc passRenderStateDesc(RenderStateFlags flags, BlendCode colorBlend);
+
+// The program's constant buffer at the bind point; a program without one there (a stage file
+// missing, or a buffer the compiler dropped) is a programming error.
+ConstantBuffer& passConstants(Shader& shader, std::uint32_t bindPoint);
+
+// Writes "gInvWorldViewProj", "gInvView" (the camera basis) and "gEyePos" into a mapped buffer.
+void setCameraConstants(ConstantBuffer& constants, const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
+                        const Vector4& eyePosition);
