@@ -194,6 +194,7 @@ struct Scene {
   }
 
   static void glDraw(const GlNames& n, const float* objectConstants) {
+    glInvalidateBufferData(n.constants);
     glNamedBufferSubData(n.constants, 0, 80, objectConstants);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, n.constants);
     glBindBufferBase(GL_UNIFORM_BUFFER, 4 * 14, n.constants);

@@ -80,6 +80,8 @@ void D3D11Buffer::unmap() {
   mapped_ = false;
   if (uploadOnUnmap_) {
     gl_->makeCurrent();
+    // Fresh storage for the new contents: draws still reading the old ones are not waited for.
+    glInvalidateBufferData(name_);
     glNamedBufferSubData(name_, 0, desc_.ByteWidth, cpu_.data());
   }
 }
