@@ -15,6 +15,19 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// The libpng calls that may long-jump back on an error; only plain values live across the jump.
+bool writePng(png_structp png, png_infop info, std::vector<uint8_t>* bytes, png_uint_32 width, png_uint_32 height,
+              png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, bytes, appendToVector, flushNothing);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_rows(png, rows, height);
+  png_write_end(png, info);
+  return true;
+}
+
 }  // namespace
 
 // Written with the classic interface: the simplified one adds an sRGB or gAMA chunk, and the
@@ -26,18 +39,10 @@ std::vector<uint8_t> encodePng(const RgbaImage& image) {
   if (!info) toolFailure("cannot create a PNG writer");
   std::vector<png_const_bytep> rows(static_cast<size_t>(image.height));
   for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.at(0, y);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    toolFailure("PNG encoding failed");
-  }
-  png_set_write_fn(png, &bytes, appendToVector, flushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(rows.size()));
-  png_write_end(png, info);
+  const bool written = writePng(png, info, &bytes, static_cast<png_uint_32>(image.width),
+                                static_cast<png_uint_32>(image.height), const_cast<png_bytepp>(rows.data()));
   png_destroy_write_struct(&png, &info);
+  if (!written) toolFailure("PNG encoding failed");
   return bytes;
 }
 
