@@ -15,10 +15,11 @@
 #include <vector>
 
 class ScreenTest : public testing::Test {
-protected:
+public:
   static constexpr int kWidth = 64;
   static constexpr int kHeight = 48;
 
+protected:
   static void SetUpTestSuite() {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
@@ -38,6 +39,7 @@ protected:
     DestroyWindow(window);
   }
 
+public:
   static Adapter* adapter() { return currentAdapter; }
 
   // The RGBA8 texels of slice 0, mip 0 of a 2D target, packed as 0xAABBGGRR.
