@@ -38,10 +38,10 @@ GLenum glShaderType(GlStage stage) {
 // Stage index for uniform bindings and texture units; compute never runs beside the others.
 UINT stageIndex(GlStage stage) { return stage == GlStage::Compute ? 0 : static_cast<UINT>(stage); }
 
-UINT locationCount(const spirv_cross::Compiler& compiler, const spirv_cross::SPIRType& type) {
+// Locations a value takes: one per matrix column and per array element.
+UINT locationCount(const spirv_cross::SPIRType& type) {
   UINT count = type.columns > 1 ? type.columns : 1;
   for (std::size_t i = 0; i < type.array.size(); ++i) count *= type.array_size_literal[i] ? type.array[i] : 1;
-  (void)compiler;
   return count;
 }
 
@@ -61,7 +61,7 @@ std::vector<GlStageInput> stageInputs(const spirv_cross::Compiler& compiler, con
     const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
     const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
     if (split.name.rfind("SV_", 0) == 0) continue;
-    inputs.push_back({split.name, split.index, locationCount(compiler, compiler.get_type(input.type_id))});
+    inputs.push_back({split.name, split.index, locationCount(compiler.get_type(input.type_id))});
   }
   return inputs;
 }
@@ -86,7 +86,7 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
     for (const auto& input : resources.stage_inputs) {
       const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
       const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
-      const UINT count = locationCount(compiler, compiler.get_type(input.type_id));
+      const UINT count = locationCount(compiler.get_type(input.type_id));
       const GLint location = gl.attributes.locate(split.name, split.index, count);
       if (location < 0) {
         glLayerLog("vertex stage: no attribute location left for input %s%u", split.name.c_str(), split.index);
@@ -106,7 +106,7 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
         type.array.pop_back();
         type.array_size_literal.pop_back();
       }
-      const GLint location = gl.varyings.locate(split.name, split.index, locationCount(compiler, type));
+      const GLint location = gl.varyings.locate(split.name, split.index, locationCount(type));
       if (location < 0) {
         glLayerLog("%s stage: no location left for the value %s", stageName(stage), semantic.c_str());
         return false;
