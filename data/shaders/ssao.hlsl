@@ -1,0 +1,75 @@
+// entries: VS:vs PS:ps
+// Screen-space ambient occlusion from G-buffer texture 1 (view-space normal, view-space linear
+// depth in alpha; depth 0 where nothing was drawn). Each pixel's view-space position is its
+// ray to the far plane scaled by depth / far. 14 offsets, mirrored by a random vector tiled
+// from the 4 x 4 random texture and flipped into the normal's hemisphere, are projected back
+// to the screen; a surface found in front of an offset point occludes it in proportion to how
+// much it faces the pixel's normal, fading out between gOcclusionFadeStart and
+// gOcclusionFadeEnd of depth difference. The result is (1 - occlusion)^gOcclusionPower.
+// Drawn as a 4-vertex strip.
+
+#include "data/shaders/post.hlsli"
+
+cbuffer Ssao : register(b0) {
+  float4 gFrustumCorner;
+  float4 gOffsets[14];
+  float4x4 gProj;
+  float2 gScreenSize;
+  float gOcclusionFadeEnd;
+  float gOcclusionFadeStart;
+  float gOcclusionRadius;
+  float gSurfaceEpsilon;
+  float gOcclusionPower;
+};
+
+Texture2D t0 : register(t0);  // normal and depth
+Texture2D t1 : register(t1);  // random vectors
+SamplerState s0 : register(s0);
+SamplerState s1 : register(s1);
+
+struct SsaoVertex {
+  float4 position : SV_Position;
+  float2 uv : TEXCOORD0;
+  float3 farRay : TEXCOORD1;
+};
+
+// Vertices top-left, top-right, bottom-left, bottom-right.
+SsaoVertex VS(uint id : SV_VertexID) {
+  SsaoVertex output;
+  output.uv = float2(id & 1, id >> 1);
+  const float2 ndc = output.uv * float2(2, -2) + float2(-1, 1);
+  output.position = float4(ndc, 0, 1);
+  output.farRay = float3(ndc * gFrustumCorner.xy, gFrustumCorner.z);
+  return output;
+}
+
+float occlusionOf(float depthDifference) {
+  if (depthDifference <= gSurfaceEpsilon) return 0.0;
+  return saturate((gOcclusionFadeEnd - depthDifference) / max(gOcclusionFadeEnd - gOcclusionFadeStart, 1e-4));
+}
+
+float4 PS(SsaoVertex input) : SV_Target {
+  const float4 normalDepth = t0.SampleLevel(s0, input.uv, 0);
+  const float depth = normalDepth.a;
+  if (depth <= 0.0) return 1.0;
+  const float3 normal = normalize(normalDepth.xyz);
+  const float3 position = input.farRay * (depth / gFrustumCorner.z);
+  const float3 mirror = normalize(t1.SampleLevel(s1, input.uv * gScreenSize / 4.0, 0).xyz * 2.0 - 1.0);
+
+  float occlusion = 0.0;
+  [loop] for (int i = 0; i < 14; ++i) {
+    float3 offset = reflect(gOffsets[i].xyz, mirror);
+    offset *= (dot(offset, normal) < 0.0 ? -1.0 : 1.0) * gOcclusionRadius;
+    const float3 q = position + offset;
+    const float4 clip = mul(float4(q, 1.0), gProj);
+    const float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
+    const float sampleDepth = t0.SampleLevel(s0, uv, 0).a;
+    if (sampleDepth <= 0.0) continue;
+    // The visible surface along the eye ray through q.
+    const float3 r = q * (sampleDepth / q.z);
+    const float facing = max(dot(normal, normalize(r - position)), 0.0);
+    occlusion += facing * occlusionOf(position.z - r.z);
+  }
+  const float access = 1.0 - occlusion / 14.0;
+  return saturate(pow(saturate(access), gOcclusionPower));
+}

@@ -1,0 +1,125 @@
+#pragma once
+// A PostStack set up once per suite on the small test Screen (programs loaded from the baked
+// stage files), and textures to feed it and read back from it.
+
+#include "engine/Camera.h"
+#include "engine/Context.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Subsystem.h"
+#include "tests/engine/ScreenFixture.h"
+#include "toolkit/PostStack.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+class PostTest : public ScreenTest {
+protected:
+  static void SetUpTestSuite() {
+    ScreenTest::SetUpTestSuite();
+    kestrix::Subsystem::setGlobalLevel(0x7f);
+    camera().lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
+    camera().updateProjection(kWidth, kHeight);
+    stack() = new PostStack;
+    stack()->init(adapter(), *currentScreen, camera());
+  }
+
+  static void TearDownTestSuite() {
+    delete stack();
+    stack() = nullptr;
+    kestrix::Subsystem::setGlobalLevel(0);
+    ScreenTest::TearDownTestSuite();
+  }
+
+  static PostStack*& stack() {
+    static PostStack* instance = nullptr;
+    return instance;
+  }
+
+  static Camera& camera() {
+    static Camera shared;
+    return shared;
+  }
+
+  static Context* context() { return adapter()->context; }
+
+  // A render target and shader resource, optionally with contents (rows of width texels).
+  static std::unique_ptr<GpuResource> texture(FormatCode format, const void* data = nullptr, std::size_t size = 0,
+                                              int width = kWidth, int height = kHeight) {
+    GpuResourceDesc desc;
+    desc.flags = kResourceTexture | kResourceShaderRead | kResourceRenderTarget;
+    desc.format = format;
+    desc.width = width;
+    desc.height = height;
+    desc.arraySize = 1;
+    desc.mipLevels = 1;
+    return std::make_unique<GpuResource>(adapter(), desc, data, size);
+  }
+
+  static std::unique_ptr<GpuResource> rgba8(const std::vector<std::uint32_t>& texels) {
+    return texture(kFormatRGBA8, texels.data(), texels.size() * 4);
+  }
+
+  static std::unique_ptr<GpuResource> rgba32f(const std::vector<float>& texels) {
+    return texture(kFormatRGBA32F, texels.data(), texels.size() * 4);
+  }
+
+  // Clears the target to a colour packed as 0xRRGGBBAA.
+  static void fill(GpuResource* target, std::uint32_t packed) {
+    context()->bindTargets(RenderTargetSet(kClearColor, packed, target, nullptr, 0));
+    context()->unbindTargets();
+  }
+
+  // The texels of an RGBA16F target as floats, four per texel.
+  static std::vector<float> readHalfTexels(GpuResource* target) {
+    ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(target->resource);
+    D3D11_TEXTURE2D_DESC desc{};
+    source->GetDesc(&desc);
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    ID3D11Texture2D* staging = nullptr;
+    EXPECT_EQ(adapter()->device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+    adapter()->immediateContext->CopyResource(staging, source);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    EXPECT_EQ(adapter()->immediateContext->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    std::vector<float> values;
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(mapped.pData) +
+                                                              y * mapped.RowPitch);
+      for (UINT i = 0; i < desc.Width * 4; ++i) values.push_back(halfToFloat(row[i]));
+    }
+    adapter()->immediateContext->Unmap(staging, 0);
+    staging->Release();
+    return values;
+  }
+
+  static float halfToFloat(std::uint16_t h) {
+    const int exponent = (h >> 10) & 0x1F;
+    const int mantissa = h & 0x3FF;
+    const float sign = (h & 0x8000) ? -1.0f : 1.0f;
+    if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
+    if (exponent == 31) return sign * INFINITY;
+    return sign * std::ldexp(static_cast<float>(mantissa | 0x400), exponent - 25);
+  }
+
+  static int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 0xFF); }
+
+  void push(PostEffectType type) {
+    PostEffectEntry entry;
+    entry.type = type;
+    setPostEffectDefaults(entry, type);
+    stack()->push(entry);
+  }
+
+  void push(PostEffectEntry entry) { stack()->push(entry); }
+
+  // Runs the queue from source into the final target, with the given G-buffer texture 1 and
+  // depth texture.
+  void apply(GpuResource* source, GpuResource* finalTarget, GpuResource* normalDepth = nullptr,
+             GpuResource* depth = nullptr) {
+    GpuResource* const gBuffer[4] = {nullptr, normalDepth, nullptr, nullptr};
+    stack()->apply(context(), source, finalTarget, gBuffer, depth, camera());
+  }
+};

@@ -1,0 +1,57 @@
+#include "toolkit/BloomEffect.h"
+
+#include "engine/ConstantBuffer.h"
+#include "engine/GpuResource.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+BloomEffect::~BloomEffect() {
+  deletePostObject(extract);
+  deletePostObject(verticalBlur);
+  deletePostObject(horizontalBlur);
+  deletePostObject(combine);
+  deletePostObject(bloomTargetA);
+  deletePostObject(bloomTargetB);
+}
+
+void BloomEffect::init(Adapter* adapter, const Screen& screen) {
+  extract = loadPostProgram(adapter, "bloom", "VS", "PSExtract");
+  verticalBlur = loadPostProgram(adapter, "bloomBlur", "VS", "PSVertical");
+  horizontalBlur = loadPostProgram(adapter, "bloomBlur", "VS", "PSHorizontal");
+  combine = loadPostProgram(adapter, "bloom", "VS", "PSBloom");
+  bloomTargetA = createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
+  bloomTargetB = createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
+}
+
+void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  ConstantBuffer& extractConstants = postConstants(extract);
+  extractConstants.map();
+  extractConstants.setVariable("gExtractThreshold", extractThreshold);
+  extractConstants.unmap();
+  ConstantBuffer& combineConstants = postConstants(combine);
+  combineConstants.map();
+  combineConstants.setVariable("gBloomIntensity", bloomIntensity);
+  combineConstants.setVariable("gBloomSaturation", bloomSaturation);
+  combineConstants.setVariable("gBaseIntensity", baseIntensity);
+  combineConstants.setVariable("gBaseSaturation", baseSaturation);
+  combineConstants.unmap();
+
+  setPostTexture(extract, 0, input, kSamplerBilinearWrap);
+  runPostPass(context, extract, bloomTargetA);
+
+  const auto blur = [&](Shader* program, GpuResource* from, GpuResource* to) {
+    ConstantBuffer& constants = postConstants(program);
+    constants.map();
+    constants.setVariable("gBloomRadius", blurRadius);
+    constants.unmap();
+    setPostTexture(program, 0, from, kSamplerBilinearClamp);
+    runPostPass(context, program, to);
+  };
+  blur(verticalBlur, bloomTargetA, bloomTargetB);
+  blur(horizontalBlur, bloomTargetB, bloomTargetA);
+
+  setPostTexture(combine, 0, input, kSamplerPointWrap);
+  setPostTexture(combine, 1, bloomTargetA, kSamplerBilinearWrap);
+  runPostPass(context, combine, output);
+}

@@ -1,0 +1,35 @@
+#include "toolkit/BrightnessAccumulationEffect.h"
+
+#include "engine/ConstantBuffer.h"
+#include "engine/GpuResource.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+BrightnessAccumulationEffect::~BrightnessAccumulationEffect() {
+  deletePostObject(accumulation);
+  deletePostObject(copy);
+  deletePostObject(halfSizeTarget);
+}
+
+void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) {
+  accumulation = loadPostProgram(adapter, "brightnessAccumulation", "VS", "PS");
+  copy = loadPostProgram(adapter, "copy", "VS", "PS");
+  halfSizeTarget =
+      createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA16F);
+}
+
+void BrightnessAccumulationEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  setPostTexture(copy, 0, input, kSamplerBilinearWrap);
+  runPostPass(context, copy, halfSizeTarget);
+
+  ConstantBuffer& constants = postConstants(accumulation);
+  constants.map();
+  constants.setVariable("gRadius", radius);
+  constants.setVariable("gIntensity", intensity);
+  constants.setVariable("gAngle1", angle1);
+  constants.setVariable("gAngle2", angle2);
+  constants.unmap();
+  setPostTexture(accumulation, 0, halfSizeTarget, kSamplerBilinearClamp);
+  runPostPass(context, accumulation, output);
+}

@@ -1,0 +1,11 @@
+#include "toolkit/ColorGradeEffect.h"
+
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+ColorGradeEffect::~ColorGradeEffect() { deletePostObject(program); }
+
+void ColorGradeEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  setPostTexture(program, 0, input, kSamplerPointWrap);
+  runPostPass(context, program, output);
+}

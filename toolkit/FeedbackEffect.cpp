@@ -1,0 +1,42 @@
+#include "toolkit/FeedbackEffect.h"
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+FeedbackEffect::~FeedbackEffect() {
+  deletePostObject(feedback);
+  deletePostObject(copy);
+  deletePostObject(historyTarget);
+  deletePostObject(blendTarget);
+}
+
+void FeedbackEffect::init(Adapter* adapter, const Screen& screen) {
+  feedback = loadPostProgram(adapter, "feedback", "VS", "PS");
+  copy = loadPostProgram(adapter, "copy", "VS", "PS");
+  historyTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  blendTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  // The first feedback frame reads the history: give it defined contents.
+  adapter->context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, historyTarget, nullptr, 0));
+  adapter->context->unbindTargets();
+}
+
+void FeedbackEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  ConstantBuffer& constants = postConstants(feedback);
+  constants.map();
+  constants.setVariable("gPreviousFrameInfluence", previousFrameInfluence);
+  constants.setVariable("gCurrentFrameIntensity", currentFrameIntensity);
+  constants.unmap();
+  setPostTexture(feedback, 0, input, kSamplerPointWrap);
+  setPostTexture(feedback, 1, historyTarget, kSamplerPointWrap);
+  runPostPass(context, feedback, blendTarget);
+
+  setPostTexture(copy, 0, blendTarget, kSamplerPointWrap);
+  runPostPass(context, copy, output);
+  runPostPass(context, copy, historyTarget);
+}

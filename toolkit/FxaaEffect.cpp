@@ -1,0 +1,17 @@
+#include "toolkit/FxaaEffect.h"
+
+#include "engine/Adapter.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+FxaaEffect::~FxaaEffect() { deletePostObject(program); }
+
+void FxaaEffect::init(Adapter* adapter) {
+  program = loadPostProgram(adapter, "fxaa", "mainVS", "mainPS");
+  program->renderState = adapter->getRenderState(defaultRenderStateDesc());
+}
+
+void FxaaEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  setPostTexture(program, 0, input, kSamplerBilinearWrap);
+  runPostPass(context, program, output);
+}

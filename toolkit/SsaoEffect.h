@@ -1,0 +1,45 @@
+#pragma once
+// Screen-space ambient occlusion from G-buffer texture 1 (view-space normal and linear depth):
+// 14 fixed sample directions of random length turned by a tiled 4 x 4 random texture, an
+// occlusion pass, a two-pass depth-aware blur and a combine that darkens the picture.
+
+#include "engine/Matrix4.h"
+#include "engine/Vector4.h"
+
+class Adapter;
+class Context;
+class GpuResource;
+class Screen;
+class Shader;
+
+class SsaoEffect {
+public:
+  static constexpr int kOffsetCount = 14;
+
+  SsaoEffect() = default;
+  ~SsaoEffect();
+  SsaoEffect(const SsaoEffect&) = delete;
+  SsaoEffect& operator=(const SsaoEffect&) = delete;
+
+  // Draws 64 numbers of the shared generator for the random texture, then 14 for the offsets.
+  void init(Adapter* adapter, const Screen& screen, float fieldOfViewDegrees, float farPlane);
+  void makeSampleOffsets();
+  void apply(Context* context, GpuResource* input, GpuResource* gBufferNormalDepth, GpuResource* output,
+             const Matrix4& projection);
+
+  float occlusionRadius = 0.0f;
+  float fadeEnd = 0.0f;
+  float fadeStart = 0.0f;
+  float power = 0.0f;
+  float surfaceEpsilon = 0.08f;
+  Shader* occlusion = nullptr;
+  Shader* verticalBlur = nullptr;
+  Shader* horizontalBlur = nullptr;
+  Shader* combine = nullptr;
+  GpuResource* occlusionTargetA = nullptr;
+  GpuResource* randomTexture = nullptr;
+  GpuResource* occlusionTargetB = nullptr;
+  Vector4 sampleOffsets[kOffsetCount];
+  Vector4 frustumCorner;
+  float screenSize[2] = {};
+};

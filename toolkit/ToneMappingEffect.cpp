@@ -1,0 +1,22 @@
+#include "toolkit/ToneMappingEffect.h"
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+ToneMappingEffect::~ToneMappingEffect() { deletePostObject(program); }
+
+void ToneMappingEffect::init(Adapter* adapter) {
+  program = loadPostProgram(adapter, "toneMapping", "mainVS", "mainPS");
+  program->renderState = adapter->getRenderState(defaultRenderStateDesc());
+}
+
+void ToneMappingEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
+  ConstantBuffer& constants = postConstants(program);
+  constants.map();
+  constants.setVariable("gExposure", exposure);
+  constants.unmap();
+  setPostTexture(program, 0, input, kSamplerBilinearWrap);
+  runPostPass(context, program, output);
+}

@@ -1,0 +1,18 @@
+#include "toolkit/VhsEffect.h"
+
+#include "engine/ConstantBuffer.h"
+#include "engine/Shader.h"
+#include "toolkit/PostEffectPass.h"
+
+VhsEffect::~VhsEffect() { deletePostObject(program); }
+
+void VhsEffect::apply(Context* context, GpuResource* input, GpuResource* output, float seconds) {
+  ConstantBuffer& constants = postConstants(program);
+  constants.map();
+  constants.setVariable("gStrength", strength);
+  constants.setVariable("gDesync", desync);
+  constants.setVariable("gTime", postEffectTime(seconds));
+  constants.unmap();
+  setPostTexture(program, 0, input, kSamplerBilinearClampUWrapVW);
+  runPostPass(context, program, output);
+}
