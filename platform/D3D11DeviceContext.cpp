@@ -388,6 +388,11 @@ bool D3D11DeviceContext::prepareDraw(bool indexed) {
   }
   if (tessellating) glPatchParameteri(GL_PATCH_VERTICES, static_cast<GLint>(topology_ - 32));
   applyFixedFunction();
+  if (!stages_[4].program) {
+    // Without a pixel stage Direct3D writes no colour; GL would write undefined values.
+    for (GLuint i = 0; i < kGlColorTargets; ++i) glColorMaski(i, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    appliedBlend_ = nullptr;
+  }
   return true;
 }
 

@@ -327,3 +327,24 @@ Out main(float3 p : POSITION, float4x4 world : WORLD0, float4 colour : COLOR0) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(D3D11DrawTest, BoundObjectsOutliveTheCallersReferencesAndNullPixelStagesWriteNoColour) {
+  const std::uint8_t white[] = {255, 255, 255, 255};
+  auto view = texture2D(DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, 1, 1, white, 4);
+  ID3D11ShaderResourceView* bound = view.get();
+  context->PSSetShaderResources(0, 1, &bound);
+  view = nullptr;  // the context's reference keeps the view and its texture
+  auto ps = pixelShader("Texture2D t : register(t0);\nfloat4 main() : SV_Target { return t.Load(int3(0, 0, 0)); }");
+  RenderTarget t = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  bindTarget(t.view.get());
+  drawFullScreen(ps.get());
+  expectRgba(rgba8At(t.texture.get(), 7, 7), {255, 255, 255, 255});
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+  context->ClearRenderTargetView(t.view.get(), grey);
+  drawFullScreen(nullptr);
+  expectRgba(rgba8At(t.texture.get(), 7, 7), {128, 128, 128, 128});
+}
+
+}  // namespace
