@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Timer.h"
+#include "toolkit/GBuffer.h"
 #include "toolkit/PostEffectPass.h"
 
 PostStack& PostStack::instance() {
@@ -40,7 +41,7 @@ void PostStack::push(const PostEffectEntry& entry) {
   ++queueCount;
 }
 
-void PostStack::apply(Context* context, GpuResource* source, GpuResource* finalTarget, GpuResource* const gBuffer[4],
+void PostStack::apply(Context* context, GpuResource* source, GpuResource* finalTarget, const GBuffer& gBuffer,
                       GpuResource* depth, const Camera& camera) {
   const std::int32_t n = queueCount;
   GpuResource* input = source;
@@ -54,7 +55,7 @@ void PostStack::apply(Context* context, GpuResource* source, GpuResource* finalT
 }
 
 void PostStack::applyEntry(Context* context, const PostEffectEntry& entry, GpuResource* input, GpuResource* output,
-                           GpuResource* const gBuffer[4], GpuResource* depth, const Camera& camera) {
+                           const GBuffer& gBuffer, GpuResource* depth, const Camera& camera) {
   const float seconds = static_cast<float>(globalTimer.total);
   switch (entry.type) {
     case DepthOfField:
@@ -75,7 +76,7 @@ void PostStack::applyEntry(Context* context, const PostEffectEntry& entry, GpuRe
       ambientOcclusion.fadeEnd = entry.param2;
       ambientOcclusion.fadeStart = entry.param3;
       ambientOcclusion.power = entry.param4;
-      ambientOcclusion.apply(context, input, gBuffer[1], output, camera.projection);
+      ambientOcclusion.apply(context, input, gBuffer.textures[1], output, camera.projection);
       break;
     case Bloom:
       bloom.extractThreshold = entry.param1;

@@ -21,6 +21,7 @@
 class Adapter;
 class Camera;
 class Context;
+class GBuffer;
 class GpuResource;
 class Screen;
 
@@ -46,8 +47,8 @@ public:
   void push(const PostEffectEntry& entry);
 
   // Runs the queued entries in order, the first reading source and the last writing finalTarget,
-  // and empties the queue. gBuffer: the four G-buffer textures.
-  void apply(Context* context, GpuResource* source, GpuResource* finalTarget, GpuResource* const gBuffer[4],
+  // and empties the queue.
+  void apply(Context* context, GpuResource* source, GpuResource* finalTarget, const GBuffer& gBuffer,
              GpuResource* depth, const Camera& camera);
 
   DepthOfFieldEffect depthOfField;
@@ -67,5 +68,5 @@ public:
 
 private:
   void applyEntry(Context* context, const PostEffectEntry& entry, GpuResource* input, GpuResource* output,
-                  GpuResource* const gBuffer[4], GpuResource* depth, const Camera& camera);
+                  const GBuffer& gBuffer, GpuResource* depth, const Camera& camera);
 };

@@ -7,6 +7,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Subsystem.h"
 #include "tests/engine/ScreenFixture.h"
+#include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
 
 #include <cmath>
@@ -119,7 +120,9 @@ protected:
   // depth texture.
   void apply(GpuResource* source, GpuResource* finalTarget, GpuResource* normalDepth = nullptr,
              GpuResource* depth = nullptr) {
-    GpuResource* const gBuffer[4] = {nullptr, normalDepth, nullptr, nullptr};
+    GBuffer gBuffer;
+    gBuffer.textures[1] = normalDepth;
     stack()->apply(context(), source, finalTarget, gBuffer, depth, camera());
+    gBuffer.textures[1] = nullptr;  // the caller's
   }
 };
