@@ -34,22 +34,28 @@ struct Surface {
   bool lit;  // false for the background: depth 1 or no normal
 };
 
-// The G-buffer texel under the pixel centre, with the position rebuilt from the depth texture.
-Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
-  const int3 texel = int3(pixel, 0);
+// The world position under the pixel centre, rebuilt from the depth texture; w is 0 for the
+// background (depth 1).
+float4 surfacePosition(float2 pixel, float4x4 invViewProj) {
   uint width, height;
   gBufferBase.GetDimensions(width, height);
-  const float depth = depthTexture.Load(texel);
+  const float depth = depthTexture.Load(int3(pixel, 0));
   const float2 ndc = pixel / float2(width, height) * float2(2, -2) + float2(-1, 1);
   const float4 world = mul(float4(ndc, depth, 1), invViewProj);
+  if (depth >= 1.0 || world.w == 0.0) return 0;
+  return float4(world.xyz / world.w, 1);
+}
 
+// The G-buffer texel under the pixel centre at its surfacePosition.
+Surface readSurfaceAt(float2 pixel, float4 position, float4x4 invView) {
+  const int3 texel = int3(pixel, 0);
   const float4 base = gBufferBase.Load(texel);
   const float4 normalDepth = gBufferNormalDepth.Load(texel);
   const float4 specular = gBufferSpecular.Load(texel);
 
   Surface s;
-  s.lit = depth < 1.0 && dot(normalDepth.xyz, normalDepth.xyz) > 1e-6 && world.w != 0.0;
-  s.position = world.xyz / (s.lit ? world.w : 1.0);
+  s.lit = position.w != 0.0 && dot(normalDepth.xyz, normalDepth.xyz) > 1e-6;
+  s.position = position.xyz;
   s.normal = normalize(mul(float4(normalDepth.xyz, 0), invView).xyz + (s.lit ? 0.0 : float3(0, 0, 1)));
   const float metalness = saturate(base.a);
   s.diffuseColor = base.rgb * (1.0 - metalness);
@@ -57,6 +63,10 @@ Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
   s.roughness = clamp(specular.a, kMinRoughness, 1.0);
   s.emissive = gBufferEmissive.Load(texel).rgb;
   return s;
+}
+
+Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
+  return readSurfaceAt(pixel, surfacePosition(pixel, invViewProj), invView);
 }
 
 float3 fresnelSchlick(float3 f0, float cosine) {
@@ -98,11 +108,16 @@ float radiusFalloff(float distance, float radius) {
   return window * window / max(distance * distance, 0.01);
 }
 
-// Light from a point at lightPosition: colour x brightness with the radius falloff.
-float3 shadePoint(Surface s, float3 eye, float3 lightPosition, float3 color, float brightness, float radius) {
-  const float3 toLight = lightPosition - s.position;
+// Light from a point at lightPosition: colour x brightness with the radius falloff. Pixels
+// beyond the radius read no more of the G-buffer than the depth.
+float3 shadePoint(float2 pixel, float4x4 invViewProj, float4x4 invView, float3 eye, float3 lightPosition,
+                  float3 color, float brightness, float radius) {
+  const float4 position = surfacePosition(pixel, invViewProj);
+  const float3 toLight = lightPosition - position.xyz;
   const float distance = length(toLight);
-  if (!s.lit || distance >= radius) return 0;
+  if (position.w == 0.0 || distance >= radius) return 0;
+  const Surface s = readSurfaceAt(pixel, position, invView);
+  if (!s.lit) return 0;
   const float3 radiance = color * brightness * radiusFalloff(distance, radius);
   return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance);
 }

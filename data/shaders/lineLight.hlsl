@@ -28,10 +28,12 @@ float4 VS(VertexIn input) : SV_Position {
 }
 
 float4 PS(float4 position : SV_Position) : SV_Target {
-  const Surface s = readSurface(position.xy, gInvWorldViewProj, gInvView);
+  const float3 surface = surfacePosition(position.xy, gInvWorldViewProj).xyz;
   const float3 segment = gLightPos2.xyz - gLightPos1.xyz;
   const float lengthSquared = dot(segment, segment);
-  const float t = lengthSquared > 0.0 ? saturate(dot(s.position - gLightPos1.xyz, segment) / lengthSquared) : 0.0;
+  const float t = lengthSquared > 0.0 ? saturate(dot(surface - gLightPos1.xyz, segment) / lengthSquared) : 0.0;
   const float3 nearest = gLightPos1.xyz + segment * t;
-  return float4(shadePoint(s, gEyePos.xyz, nearest, gLightCol.rgb, gLightBrightness, gLightRadius), 0);
+  return float4(shadePoint(position.xy, gInvWorldViewProj, gInvView, gEyePos.xyz, nearest, gLightCol.rgb,
+                           gLightBrightness, gLightRadius),
+                0);
 }

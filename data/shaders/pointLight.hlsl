@@ -26,6 +26,7 @@ float4 VS(VertexIn input) : SV_Position {
 }
 
 float4 PS(float4 position : SV_Position) : SV_Target {
-  const Surface s = readSurface(position.xy, gInvWorldViewProj, gInvView);
-  return float4(shadePoint(s, gEyePos.xyz, gLightPos.xyz, gLightCol.rgb, gLightBrightness, gLightRadius), 0);
+  return float4(shadePoint(position.xy, gInvWorldViewProj, gInvView, gEyePos.xyz, gLightPos.xyz, gLightCol.rgb,
+                           gLightBrightness, gLightRadius),
+                0);
 }
