@@ -31,27 +31,11 @@ GpuResourceDesc bufferDesc(GpuResourceFlags flags, std::int32_t bitsPerElement, 
 
 }  // namespace
 
-InstancedMeshRenderer::~InstancedMeshRenderer() {
-  delete shader;
-  shader = nullptr;
-  delete geometry;
-  geometry = nullptr;
-  deleteVertexFormat(vertexFormat);
-}
-
 void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
-  shader = new Shader(adapter);
   ShaderEntryPoints entries;
   entries.vs = "VS";
   entries.ps = "PS";
-  loadShader("particleMeshInstanced", entries, *shader);
-
-  RenderStateDesc state{};
-  state.flags = kRenderDepthTest | kRenderDepthWrite;
-  state.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
-  state.frontStencil.function = D3D11_COMPARISON_NEVER;
-  state.backStencil.function = D3D11_COMPARISON_NEVER;
-  shader->renderState = adapter->getRenderState(state);
+  loadProgram(adapter, "particleMeshInstanced", entries, kRenderDepthTest | kRenderDepthWrite, 0);
 
   const VertexElement instanced = kElementPerInstance | elementSlot(1);
   const VertexElement declaration[] = {kElementPosition,

@@ -4,10 +4,6 @@
 
 #include "toolkit/ParticleRenderer.h"
 
-class Geometry;
-class Shader;
-class VertexFormat;
-
 // One instance per particle (80 bytes): world rows 0-3, then the colour.
 struct ParticleInstance {
   float world[4][4];
@@ -17,16 +13,7 @@ static_assert(sizeof(ParticleInstance) == 80);
 
 class InstancedMeshRenderer final : public ParticleRenderer {
 public:
-  InstancedMeshRenderer() = default;
-  ~InstancedMeshRenderer() override;
-  InstancedMeshRenderer(const InstancedMeshRenderer&) = delete;
-  InstancedMeshRenderer& operator=(const InstancedMeshRenderer&) = delete;
-
   void init(Adapter* adapter, std::int32_t maxCount) override;
   void update(const Particle* particles, std::int32_t count) override;
   void draw(Context* context, const Camera& camera, std::int32_t count) override;
-
-  Shader* shader = nullptr;
-  Geometry* geometry = nullptr;
-  VertexFormat* vertexFormat = nullptr;
 };

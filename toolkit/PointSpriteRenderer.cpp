@@ -14,29 +14,12 @@
 #include "toolkit/DynamicBufferWrite.h"
 #include "toolkit/ShaderLoader.h"
 
-PointSpriteRenderer::~PointSpriteRenderer() {
-  delete shader;
-  shader = nullptr;
-  delete geometry;
-  geometry = nullptr;
-  deleteVertexFormat(vertexFormat);
-}
-
 void PointSpriteRenderer::init(Adapter* adapter, std::int32_t maxCount) {
-  shader = new Shader(adapter);
   ShaderEntryPoints entries;
   entries.vs = "mainVS";
   entries.gs = "mainGS";
   entries.ps = "mainPS";
-  loadShader("pointsprites", entries, *shader);
-
-  RenderStateDesc state{};
-  state.flags = kRenderDepthTest;
-  state.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
-  state.colorBlend[0] = kBlendAlpha;
-  state.frontStencil.function = D3D11_COMPARISON_NEVER;
-  state.backStencil.function = D3D11_COMPARISON_NEVER;
-  shader->renderState = adapter->getRenderState(state);
+  loadProgram(adapter, "pointsprites", entries, kRenderDepthTest, kBlendAlpha);
 
   const VertexElement declaration[] = {kElementPosition, kElementColor0 | elementFormat(kElementFloat4),
                                        kElementTexcoord0, 0};

@@ -4,10 +4,6 @@
 
 #include "toolkit/ParticleRenderer.h"
 
-class Geometry;
-class Shader;
-class VertexFormat;
-
 // One vertex per particle (36 bytes).
 struct PointSpriteVertex {
   float position[3];
@@ -18,16 +14,7 @@ static_assert(sizeof(PointSpriteVertex) == 36);
 
 class PointSpriteRenderer final : public ParticleRenderer {
 public:
-  PointSpriteRenderer() = default;
-  ~PointSpriteRenderer() override;
-  PointSpriteRenderer(const PointSpriteRenderer&) = delete;
-  PointSpriteRenderer& operator=(const PointSpriteRenderer&) = delete;
-
   void init(Adapter* adapter, std::int32_t maxCount) override;
   void update(const Particle* particles, std::int32_t count) override;
   void draw(Context* context, const Camera& camera, std::int32_t count) override;
-
-  Shader* shader = nullptr;
-  Geometry* geometry = nullptr;
-  VertexFormat* vertexFormat = nullptr;
 };
