@@ -11,8 +11,6 @@
 #include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
 
-#include <memory>
-
 namespace {
 
 constexpr std::int32_t kLookupSize = 512;
@@ -62,9 +60,10 @@ ImageLighting::~ImageLighting() {
 }
 
 void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
-  const std::unique_ptr<Shader> prefilter(loadPass(adapter, "prefilter_pbr", "mainVS", "mainPS"));
+  Shader* prefilter = loadPass(adapter, "prefilter_pbr", "mainVS", "mainPS");
   lookupTexture = createTarget(adapter, kFormatRG16F, kLookupSize, kLookupSize);
-  fullScreenPass(context, prefilter.get(), lookupTexture, kClearColor | kClearDepthStencil);
+  fullScreenPass(context, prefilter, lookupTexture, kClearColor | kClearDepthStencil);
+  delete prefilter;
 
   composite = loadPass(adapter, "imageLighting", "VS", "PS");
   RenderState* blurState = adapter->getRenderState(
