@@ -1,6 +1,7 @@
 // The process entry: runs the program's main body and reports success when it returns.
 
 #include "engine/FileHandlerSubsystem.h"
+#include "platform/WicImaging.h"
 #include "production/DemoMain.h"
 
 // Subsystems register themselves during static construction; naming each one here keeps its
@@ -9,6 +10,8 @@
     &fileHandlerSubsystem};
 
 int main() {
+  // The image decoder needs COM started on this thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   demoMain();
   return 0;
 }

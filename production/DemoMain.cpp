@@ -2,21 +2,13 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "production/Demo.h"
 
 #include <fstream>
 #include <locale>
 #include <string>
 
 namespace {
-
-// Runs the window until it is closed; nothing is drawn.
-class IdleApp final : public kestrix::App {
-public:
-  void init() override {}
-  void update() override {}
-  void render() override {}
-  void shutdown() override {}
-};
 
 // A width or height read correctly but outside the sizes the screen can take keeps the old value.
 void acceptScreenSize(const char* key, std::int32_t value, std::int32_t& setting) {
@@ -65,5 +57,5 @@ AppSettings appSettingsFrom(const DemoConfig& config) {
 
 void demoMain() {
   const AppSettings settings = appSettingsFrom(loadConfig());
-  kestrix::App::run(new IdleApp, settings);
+  kestrix::App::run(new Demo, settings);
 }

@@ -1,0 +1,188 @@
+#include "production/Demo.h"
+
+#include "engine/Adapter.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Timer.h"
+#include "production/CosmicGate.h"
+#include "production/Crystals.h"
+#include "production/Jalousies.h"
+#include "production/Metaballs.h"
+#include "production/Plates.h"
+#include "production/Scene.h"
+#include "toolkit/MeshCache.h"
+#include "toolkit/PostStack.h"
+#include "toolkit/ShaderBlobRegistry.h"
+#include "toolkit/ShaderLoader.h"
+#include "toolkit/SpriteOverlay.h"
+#include "toolkit/TextureCache.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kDemoEnd = "DEMO END";
+constexpr DWORD kMusicRate = 44100;
+
+const char* bassErrorText(int code) {
+  switch (code) {
+    case BASS_ERROR_MEM: return "out of memory";
+    case BASS_ERROR_FILEOPEN: return "the file cannot be opened";
+    case BASS_ERROR_HANDLE: return "invalid handle";
+    case BASS_ERROR_INIT: return "the audio library is not initialised";
+    case BASS_ERROR_NOCHAN: return "no free channel";
+    case BASS_ERROR_ILLPARAM: return "invalid parameter";
+    case BASS_ERROR_DEVICE: return "invalid device";
+    case BASS_ERROR_NOTAVAIL: return "not available";
+    case BASS_ERROR_FILEFORM: return "not a playable MP3 file";
+    default: return "unknown error";
+  }
+}
+
+[[noreturn]] void musicFailure(const char* call) {
+  const int code = BASS_ErrorGetCode();
+  const std::string message = std::string("Cannot play the music <") + kMusicPath + ">: " + call + " failed (error " +
+                              std::to_string(code) + ": " + bassErrorText(code) + ")";
+  kestrix::fatalError(message.c_str());
+}
+
+// Stage files that failed to load leave programs that cannot be drawn.
+void stopOnShaderLoadFailures() {
+  if (shaderLoadFailures.empty()) return;
+  std::string message = "Missing shader stage files:";
+  for (const std::string& path : shaderLoadFailures) message += " " + path;
+  kestrix::fatalError(message.c_str());
+}
+
+void printTrace(const TimelineEvent& event) {
+  std::printf("%f %f %s\n", event.start, event.end, event.name.c_str());
+  std::fflush(stdout);
+}
+
+Demo& demoOf(void* context) {
+  return *static_cast<Demo*>(context);
+}
+
+}  // namespace
+
+Demo::Demo() = default;
+
+Demo::~Demo() = default;
+
+void Demo::init() {
+  screen = currentScreen;
+  adapter = screen->adapter;
+  context = adapter->context;
+  currentScene = SceneCosmicGate;
+  musicTime = 0.0;
+
+  scenes.assign(SceneCount, nullptr);
+  scenes[SceneCosmicGate] = new CosmicGate(screen, adapter, context);
+  scenes[SceneCrystals] = new Crystals(screen, adapter, context);
+  scenes[SceneMetaballs] = new Metaballs(screen, adapter, context);
+  scenes[SceneJalousies] = new Jalousies(screen, adapter, context);
+  scenes[ScenePlates] = new Plates(screen, adapter, context);
+
+  timeline.load();
+  attachTimelineHandlers();
+
+  camera.transform(Matrix4::translation(0.0f, 0.0f, -8.0f), 0);
+  camera.lookAt(camera.eye, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  camera.updateProjection(screen->settings.width, screen->settings.height);
+
+  PostStack::instance().init(adapter, *screen, camera);
+  SpriteOverlay::instance().init(adapter, screen);
+  createTitleCards(adapter, screen);
+  gBuffer.create(adapter, screen->settings.width, screen->settings.height);
+  for (Scene* scene : scenes) scene->init();
+  stopOnShaderLoadFailures();
+
+  startMusic();
+}
+
+void Demo::startMusic() {
+  if (!BASS_Init(-1, kMusicRate, 0, nullptr, nullptr) && BASS_ErrorGetCode() != BASS_ERROR_ALREADY)
+    musicFailure("BASS_Init");
+  const HSAMPLE sample = BASS_SampleLoad(FALSE, kMusicPath, 0, 0, 1, BASS_SAMPLE_MONO);
+  if (!sample) musicFailure("BASS_SampleLoad");
+  musicChannel = BASS_SampleGetChannel(sample, FALSE);
+  if (!musicChannel) musicFailure("BASS_SampleGetChannel");
+  if (!BASS_ChannelPlay(musicChannel, FALSE)) musicFailure("BASS_ChannelPlay");
+}
+
+void Demo::attachTimelineHandlers() {
+  timeline.onInstant = {this, onTimelineEvent};
+  timeline.onBegin = {this, onTimelineEventBegin};
+  timeline.onEnd = {this, onTimelineEventEnd};
+  timeline.onProgress = {this, onTimelineEventProgress};
+}
+
+void Demo::update() {
+  musicTime = BASS_ChannelBytes2Seconds(musicChannel, BASS_ChannelGetPosition(musicChannel, BASS_POS_BYTE));
+  timeline.update(static_cast<float>(musicTime));
+  scenes[currentScene]->update();
+}
+
+void Demo::render() {
+  scenes[currentScene]->render(gBuffer);
+
+  RenderTargetSet targets;
+  targets.depth = screen->depthBuffer;
+  targets.color[0] = screen->backBuffer;
+  targets.width = screen->settings.width;
+  targets.height = screen->settings.height;
+  targets.clearDepth = 1.0f;
+  context->bindTargets(targets);
+  SpriteOverlay::instance().draw(context, static_cast<float>(musicTime));
+  context->unbindTargets();
+}
+
+void Demo::shutdown() {
+  releaseMeshes();
+  releaseTextures();
+  releaseShaderBlobs();
+  for (Scene*& scene : scenes) {
+    scene->release();
+    delete scene;
+    scene = nullptr;
+  }
+}
+
+void Demo::onKey(const KeyEvent& event) {
+  if (event.key == KeyEscape && event.pressed == 1) quitRequested = true;
+}
+
+void Demo::onTimelineEvent(void* context, TimelineEvent* event) {
+  printTrace(*event);
+  Demo& demo = demoOf(context);
+  demo.scenes[demo.currentScene]->onEvent(*event);
+}
+
+void Demo::onTimelineEventBegin(void* context, TimelineEvent* event) {
+  printTrace(*event);
+  if (event->name == kDemoEnd) {
+    quitRequested = true;
+    return;
+  }
+  Demo& demo = demoOf(context);
+  const std::int32_t previous = demo.currentScene;
+  for (std::int32_t index = 0; index < SceneCount; ++index) {
+    if (event->name == sceneSectionNames[index]) demo.currentScene = index;
+  }
+  if (demo.currentScene != previous) sceneTimer.reset();
+  demo.scenes[previous]->onEventBegin(*event);
+  demo.scenes[demo.currentScene]->onEventBegin(*event);
+}
+
+void Demo::onTimelineEventEnd(void* context, TimelineEvent* event) {
+  Demo& demo = demoOf(context);
+  demo.scenes[demo.currentScene]->onEventEnd(*event);
+}
+
+void Demo::onTimelineEventProgress(void* context, TimelineEvent* event, float progress) {
+  Demo& demo = demoOf(context);
+  demo.scenes[demo.currentScene]->onEventProgress(*event, progress);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The scene of the "Bloby" section. It has no picture of its own yet: it draws a plain clear.
+
+#include "production/Scene.h"
+
+class Metaballs : public Scene {
+public:
+  Metaballs(Screen* screen, Adapter* adapter, Context* context);
+
+  void init() override;
+  void update() override;
+  // A plain clear of the back buffer.
+  void render(const GBuffer& gBuffer) override;
+  void release() override;
+};
