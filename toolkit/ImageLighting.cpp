@@ -4,6 +4,7 @@
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
+#include "engine/Log.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
@@ -91,6 +92,7 @@ void ImageLighting::blurPass(Context* context, Shader* blur, GpuResource* source
 void ImageLighting::render(Context* context, GpuResource* depthTexture, GpuResource* target, GpuResource* environment,
                            const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
                            const Vector4& eyePosition, const GBuffer& gBuffer) {
+  KX_CHECK(composite != nullptr, "image lighting rendered before its init");
   if (bloomEnabled) {
     blurPass(context, blurVertical, gBuffer.textures[3], bloomTargetA);
     blurPass(context, blurHorizontal, bloomTargetA, bloomTargetB);

@@ -70,7 +70,7 @@ TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
   ImageLighting lighting;
   lighting.init(context(), adapter(), currentScreen);
   fillWithWall(6.0f, Material{});
-  const auto pixel = 7;
+  constexpr int kBloomSlot = 7;
   {
     RecordingScope recording(adapter());
     bindLit(0x00000000);
@@ -82,7 +82,7 @@ TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
     EXPECT_EQ(draws[1].target, lighting.bloomTargetB->renderTargetView(0));
     EXPECT_EQ(draws[1].pixelViews[0], lighting.bloomTargetA->shaderResourceView());
     EXPECT_EQ(draws[2].target, scene->lit->renderTargetView(0));
-    EXPECT_EQ(draws[2].pixelViews[pixel], lighting.bloomTargetB->shaderResourceView());
+    EXPECT_EQ(draws[2].pixelViews[kBloomSlot], lighting.bloomTargetB->shaderResourceView());
     EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetA));
     EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetB));
     EXPECT_FALSE(contains(recording.recorder.clearedTargets, scene->lit.get()));
@@ -93,7 +93,7 @@ TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
   const auto& draws = recording.recorder.draws;
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].target, scene->lit->renderTargetView(0));
-  EXPECT_EQ(draws[0].pixelViews[pixel], scene->gBuffer.textures[3]->shaderResourceView());
+  EXPECT_EQ(draws[0].pixelViews[kBloomSlot], scene->gBuffer.textures[3]->shaderResourceView());
   EXPECT_EQ(draws[0].pixelViews[4], scene->depth->shaderResourceView());
   EXPECT_EQ(draws[0].pixelViews[5], environment->shaderResourceView());
   EXPECT_EQ(draws[0].pixelViews[6], lighting.lookupTexture->shaderResourceView());
