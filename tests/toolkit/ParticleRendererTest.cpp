@@ -61,7 +61,7 @@ Particle particleAt(const Vector4& position, float size, const Vector4& colour) 
   return p;
 }
 
-TEST_F(ParticleRendering, DISABLED_PointSpriteIsARoundSoftSpriteAtItsParticle) {
+TEST_F(ParticleRendering, PointSpriteIsARoundSoftSpriteAtItsParticle) {
   PointSpriteRenderer sprites;
   sprites.init(adapter(), 8);
   EXPECT_EQ(sprites.vertexFormat->strides[0], 36u);
