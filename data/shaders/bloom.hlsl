@@ -1,6 +1,7 @@
 // entries: VS:vs PSExtract:ps PSBloom:ps
-// Bloom: PSExtract keeps what lies above the threshold (rescaled to 0-1), PSBloom adds the
-// blurred bright parts to the picture, each with its own intensity and saturation.
+// Bloom: PSExtract keeps the colour of what is brighter than the threshold, fading in over the
+// range above it; PSBloom adds the blurred bright parts to the picture, each with its own
+// intensity and saturation.
 
 #include "data/shaders/post.hlsli"
 
@@ -23,7 +24,8 @@ PostVertex VS(uint id : SV_VertexID) {
 
 float4 PSExtract(PostVertex input) : SV_Target {
   const float3 color = t0.SampleLevel(s0, input.uv, 0).rgb;
-  return float4(saturate((color - gExtractThreshold) / max(1.0 - gExtractThreshold, 1e-4)), 1.0);
+  const float weight = saturate((luma(color) - gExtractThreshold) / max(1.0 - gExtractThreshold, 1e-4));
+  return float4(saturate(color * weight), 1.0);
 }
 
 float4 PSBloom(PostVertex input) : SV_Target {

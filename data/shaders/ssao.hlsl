@@ -43,13 +43,19 @@ SsaoVertex VS(uint id : SV_VertexID) {
   return output;
 }
 
+// Point reads: a filtered depth across an object's outline would be a surface that is not there.
+float4 normalDepthAt(float2 uv) {
+  const int2 texel = clamp(int2(uv * gScreenSize), int2(0, 0), int2(gScreenSize) - 1);
+  return t0.Load(int3(texel, 0));
+}
+
 float occlusionOf(float depthDifference) {
   if (depthDifference <= gSurfaceEpsilon) return 0.0;
   return saturate((gOcclusionFadeEnd - depthDifference) / max(gOcclusionFadeEnd - gOcclusionFadeStart, 1e-4));
 }
 
 float4 PS(SsaoVertex input) : SV_Target {
-  const float4 normalDepth = t0.SampleLevel(s0, input.uv, 0);
+  const float4 normalDepth = normalDepthAt(input.uv);
   const float depth = normalDepth.a;
   if (depth <= 0.0) return 1.0;
   const float3 normal = normalize(normalDepth.xyz);
@@ -63,12 +69,16 @@ float4 PS(SsaoVertex input) : SV_Target {
     const float3 q = position + offset;
     const float4 clip = mul(float4(q, 1.0), gProj);
     const float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
-    const float sampleDepth = t0.SampleLevel(s0, uv, 0).a;
+    const float sampleDepth = normalDepthAt(uv).a;
     if (sampleDepth <= 0.0) continue;
     // The visible surface along the eye ray through q.
     const float3 r = q * (sampleDepth / q.z);
     const float facing = max(dot(normal, normalize(r - position)), 0.0);
-    occlusion += facing * occlusionOf(position.z - r.z);
+    // Surfaces much nearer than the radius (a foreground object before a distant wall) do not
+    // darken what lies behind them.
+    const float depthDifference = position.z - r.z;
+    const float inRange = saturate(2.0 * gOcclusionRadius / max(abs(depthDifference), 1e-4));
+    occlusion += facing * occlusionOf(depthDifference) * inRange;
   }
   const float access = 1.0 - occlusion / 14.0;
   return saturate(pow(saturate(access), gOcclusionPower));
