@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those not yet present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   glslang-dev glslang-tools spirv-cross libspirv-cross-c-shared-dev spirv-tools
