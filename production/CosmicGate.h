@@ -1,5 +1,6 @@
 #pragma once
-// The scene of the "Helm + Tunel" section, current from the start. It has no picture of its own yet: it draws a plain clear.
+// The scene of the "Helm + Tunel" section, current from the start.
+// It has no picture of its own yet: it draws a plain clear.
 
 #include "production/Scene.h"
 
