@@ -147,6 +147,47 @@ TEST_F(PostRouting, AmbientOcclusionSetUpDrawsTexelsThenOffsets) {
   EXPECT_EQ(fresh.ambientOcclusion.surfaceEpsilon, 0.08f);
 }
 
+TEST_F(PostRouting, EntryParametersReachTheirEffects) {
+  auto source = texture(kFormatRGBA16F);
+  auto finalTarget = texture(kFormatRGBA8);
+  PostEffectEntry vhs;
+  vhs.type = Vhs;
+  vhs.param1 = 1.0f;
+  vhs.param2 = 0.25f;
+  PostEffectEntry ssao;
+  ssao.type = Ssao;
+  setPostEffectDefaults(ssao, Ssao);
+  ssao.param1 = 0.035f;
+  ssao.param2 = 4.0f;
+  ssao.param4 = 2.0f;
+  ssao.param5 = 0.008f;  // not an input of the effect
+  PostEffectEntry dof;
+  dof.type = DepthOfField;
+  setPostEffectDefaults(dof, DepthOfField);
+  dof.param1 = 0.22f;
+  auto normalDepth = texture(kFormatRGBA16F);
+  auto depth = texture(kFormatRGBA16F);
+  for (const PostEffectEntry& entry : {vhs, ssao, dof}) push(entry);
+  apply(source.get(), finalTarget.get(), normalDepth.get(), depth.get());
+  EXPECT_EQ(stack()->vhs.strength, 1.0f);
+  EXPECT_EQ(stack()->vhs.desync, 0.25f);
+  EXPECT_EQ(stack()->ambientOcclusion.occlusionRadius, 0.035f);
+  EXPECT_EQ(stack()->ambientOcclusion.fadeEnd, 4.0f);
+  EXPECT_EQ(stack()->ambientOcclusion.fadeStart, 0.3f);
+  EXPECT_EQ(stack()->ambientOcclusion.power, 2.0f);
+  EXPECT_EQ(stack()->ambientOcclusion.surfaceEpsilon, 0.08f);
+  EXPECT_EQ(stack()->depthOfField.focalLength, 0.22f);
+  EXPECT_EQ(stack()->depthOfField.focusDistance, 5.0f);
+  EXPECT_EQ(stack()->depthOfField.aperture, 0.16071428f);
+
+  // A lens focused at its own focal length has no circle of confusion to compute.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  dof.param2 = dof.param1;
+  push(dof);
+  EXPECT_DEATH(apply(source.get(), finalTarget.get(), normalDepth.get(), depth.get()), "depth of field");
+  stack()->queueCount = 0;
+}
+
 TEST_F(PostRouting, TargetsHaveTheScreenSizeOrHalfOfIt) {
   EXPECT_EQ(stack()->queue.size(), 10u);
   for (const GpuResource* target : {stack()->pingTarget, stack()->pongTarget, stack()->feedback.historyTarget,
