@@ -1,6 +1,7 @@
 #include "engine/App.h"
 
 #include "engine/Adapter.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Subsystem.h"
@@ -42,6 +43,8 @@ void registerWindowClass() {
 void runFrame(App& app) {
   globalTimer.tick();
   sceneTimer.tick();
+  pollKeyboard();
+  pollMouse();
   KX_CHECK(currentScreen != nullptr && currentAdapter != nullptr, "a frame without a screen or adapter");
   app.update();
   currentAdapter->immediateContext->ClearState();
@@ -58,6 +61,7 @@ void App::run(App* app, const AppSettings& settings) {
   if (appSettings.flags & AppFlagConsole) openConsole();
   registerWindowClass();
   currentScreen = new Screen(settings);
+  initInput(GetModuleHandleW(nullptr), currentScreen);
   Subsystem::setGlobalLevel(kSubsystemsRunning);
   app->init();
   globalTimer.reset();
