@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-enum PostEffectType : std::int32_t {
-  PostEffectNone = -1,
+enum class PostEffectType : std::int32_t {
+  None = -1,
   DepthOfField = 0,
   Fxaa = 1,
   ToneMapping = 2,
@@ -18,10 +18,8 @@ enum PostEffectType : std::int32_t {
   ColorGrade = 9,
 };
 
-constexpr std::int32_t kPostEffectTypeCount = 10;
-
 struct PostEffectEntry {
-  PostEffectType type = PostEffectNone;
+  PostEffectType type = PostEffectType::None;
   float param1 = 0.0f;
   float param2 = 0.0f;
   float param3 = 0.0f;

@@ -48,7 +48,9 @@ void PostStack::apply(Context* context, GpuResource* source, GpuResource* finalT
   for (std::int32_t i = 0; i < n; ++i) {
     const PostEffectEntry& entry = queue[static_cast<std::size_t>(i)];
     GpuResource* output = i == n - 1 ? finalTarget : (i % 2 == 0 ? pongTarget : pingTarget);
-    applyEntry(context, entry, entry.type == Feedback ? source : input, output, gBuffer, depth, camera);
+    // Feedback always blends the chain's own source with its history.
+    GpuResource* entryInput = entry.type == PostEffectType::Feedback ? source : input;
+    applyEntry(context, entry, entryInput, output, gBuffer, depth, camera);
     input = output;
   }
   queueCount = 0;
@@ -58,27 +60,27 @@ void PostStack::applyEntry(Context* context, const PostEffectEntry& entry, GpuRe
                            const GBuffer& gBuffer, GpuResource* depth, const Camera& camera) {
   const float seconds = static_cast<float>(globalTimer.total);
   switch (entry.type) {
-    case DepthOfField:
+    case PostEffectType::DepthOfField:
       depthOfField.focalLength = entry.param1;
       depthOfField.focusDistance = entry.param2;
       depthOfField.aperture = entry.param3;
       depthOfField.apply(context, input, output, depth, camera.nearPlane, camera.farPlane);
       break;
-    case Fxaa:
+    case PostEffectType::Fxaa:
       fxaa.apply(context, input, output);
       break;
-    case ToneMapping:
+    case PostEffectType::ToneMapping:
       toneMapping.exposure = entry.param1;
       toneMapping.apply(context, input, output);
       break;
-    case Ssao:
+    case PostEffectType::Ssao:
       ambientOcclusion.occlusionRadius = entry.param1;
       ambientOcclusion.fadeEnd = entry.param2;
       ambientOcclusion.fadeStart = entry.param3;
       ambientOcclusion.power = entry.param4;
       ambientOcclusion.apply(context, input, gBuffer.textures[1], output, camera.projection);
       break;
-    case Bloom:
+    case PostEffectType::Bloom:
       bloom.extractThreshold = entry.param1;
       bloom.bloomIntensity = entry.param2;
       bloom.bloomSaturation = entry.param3;
@@ -87,29 +89,29 @@ void PostStack::applyEntry(Context* context, const PostEffectEntry& entry, GpuRe
       bloom.blurRadius = entry.param6;
       bloom.apply(context, input, output);
       break;
-    case Feedback:
+    case PostEffectType::Feedback:
       feedback.previousFrameInfluence = entry.param1;
       feedback.currentFrameIntensity = entry.param2;
       feedback.apply(context, input, output);
       break;
-    case BrightnessAccumulation:
+    case PostEffectType::BrightnessAccumulation:
       brightnessAccumulation.radius = entry.param1;
       brightnessAccumulation.intensity = entry.param2;
       brightnessAccumulation.angle1 = entry.param3;
       brightnessAccumulation.angle2 = entry.param4;
       brightnessAccumulation.apply(context, input, output);
       break;
-    case Grain:
+    case PostEffectType::Grain:
       grain.strength = entry.param1;
       grain.fadeIn = entry.param2;
       grain.apply(context, input, output, seconds);
       break;
-    case Vhs:
+    case PostEffectType::Vhs:
       vhs.strength = entry.param1;
       vhs.desync = entry.param2;
       vhs.apply(context, input, output, seconds);
       break;
-    case ColorGrade:
+    case PostEffectType::ColorGrade:
       colorGrade.apply(context, input, output);
       break;
     default:

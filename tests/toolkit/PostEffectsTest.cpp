@@ -37,9 +37,9 @@ TEST_F(PostEffects, IdentityCasesLeaveThePictureAsItWas) {
     PostEffectEntry entry;
   };
   const Case cases[] = {
-      {"grain with fade-in 0", entryOf(Grain, 8.0f, 0.0f)},
-      {"grain of strength 0", entryOf(Grain, 0.0f, 1.0f)},
-      {"vhs of strength 0", entryOf(Vhs, 0.0f, 0.0f)},
+      {"grain with fade-in 0", entryOf(PostEffectType::Grain, 8.0f, 0.0f)},
+      {"grain of strength 0", entryOf(PostEffectType::Grain, 0.0f, 1.0f)},
+      {"vhs of strength 0", entryOf(PostEffectType::Vhs, 0.0f, 0.0f)},
   };
   const std::vector<std::uint32_t> picture = busyPicture();
   auto source = rgba8(picture);
@@ -51,14 +51,14 @@ TEST_F(PostEffects, IdentityCasesLeaveThePictureAsItWas) {
     EXPECT_EQ(readPixels(output.get()), picture);
   }
   // With strength the same entries change the picture, the same way at the same run time.
-  push(entryOf(Grain, 8.0f, 1.0f));
+  push(entryOf(PostEffectType::Grain, 8.0f, 1.0f));
   apply(source.get(), output.get());
   const std::vector<std::uint32_t> grained = readPixels(output.get());
   EXPECT_NE(grained, picture);
-  push(entryOf(Grain, 8.0f, 1.0f));
+  push(entryOf(PostEffectType::Grain, 8.0f, 1.0f));
   apply(source.get(), output.get());
   EXPECT_EQ(readPixels(output.get()), grained);
-  push(entryOf(Vhs, 1.0f, 0.0f));
+  push(entryOf(PostEffectType::Vhs, 1.0f, 0.0f));
   apply(source.get(), output.get());
   EXPECT_NE(readPixels(output.get()), picture);
 }
@@ -67,12 +67,12 @@ TEST_F(PostEffects, ToneMappingWithExposureZeroIsBlackAndEncodesForDisplay) {
   auto source = texture(kFormatRGBA16F);
   fill(source.get(), 0x808080FF);  // about 0.5 in every channel
   auto output = texture(kFormatRGBA8);
-  push(entryOf(ToneMapping, 0.0f, 0.0f));
+  push(entryOf(PostEffectType::ToneMapping, 0.0f, 0.0f));
   apply(source.get(), output.get());
   for (std::uint32_t pixel : readPixels(output.get())) ASSERT_EQ(pixel, 0xFF000000u);
 
   // Exposure 1: 1 - exp(-0.502) = 0.395 linear, which the sRGB curve lifts to about 168.
-  push(entryOf(ToneMapping, 1.0f, 0.0f));
+  push(entryOf(PostEffectType::ToneMapping, 1.0f, 0.0f));
   apply(source.get(), output.get());
   EXPECT_NEAR(channel(readPixels(output.get())[0], 0), 168, 2);
 }
@@ -87,8 +87,8 @@ TEST_F(PostEffects, BloomBrightensAroundABrightSpot) {
   auto output = texture(kFormatRGBA8);
 
   PostEffectEntry bloom;
-  bloom.type = Bloom;
-  setPostEffectDefaults(bloom, Bloom);
+  bloom.type = PostEffectType::Bloom;
+  setPostEffectDefaults(bloom, PostEffectType::Bloom);
   bloom.param6 = 4.0f;  // blur radius in half-size texels
   push(bloom);
   apply(source.get(), output.get());
@@ -117,7 +117,7 @@ TEST_F(PostEffects, DepthOfFieldKeepsTheFocusPlaneSharpAndBlursOutOfFocus) {
 
   // Focus at 5 units; the lens is opened wide so that the picture, 48 pixels high, shows it.
   PostEffectEntry dof;
-  dof.type = DepthOfField;
+  dof.type = PostEffectType::DepthOfField;
   dof.param1 = 0.45f;
   dof.param2 = 5.0f;
   dof.param3 = 4.0f;
@@ -180,8 +180,8 @@ TEST_F(PostEffects, AmbientOcclusionDarkensACreaseAndNotAFlatFloor) {
   fill(source.get(), 0xFFFFFFFF);
   auto output = texture(kFormatRGBA8);
   PostEffectEntry ssao;
-  ssao.type = Ssao;
-  setPostEffectDefaults(ssao, Ssao);
+  ssao.type = PostEffectType::Ssao;
+  setPostEffectDefaults(ssao, PostEffectType::Ssao);
   ssao.param1 = 1.0f;  // occlusion radius
 
   // Rows of the floor alone, and of the crease where the floor meets the wall.
@@ -199,12 +199,14 @@ TEST_F(PostEffects, AmbientOcclusionDarkensACreaseAndNotAFlatFloor) {
   const int creaseRow = static_cast<int>((1.0f + 1.0f / (6.0f * t)) * 0.5f * kHeight);
   int flatSum = 0, creaseSum = 0;
   for (int x = 8; x < kWidth - 8; ++x) {
-    for (int y = creaseRow + 3; y < kHeight - 2; ++y) EXPECT_GT(channel(flatPixels[y * kWidth + x], 0), 200) << x << ", " << y;
+    for (int y = creaseRow + 3; y < kHeight - 2; ++y)
+      EXPECT_GT(channel(flatPixels[y * kWidth + x], 0), 200) << x << ", " << y;
     flatSum += channel(flatPixels[creaseRow * kWidth + x], 0);
     creaseSum += channel(creasePixels[creaseRow * kWidth + x], 0);
   }
-  EXPECT_GT(flatSum / 48, 200);
-  EXPECT_LT(creaseSum / 48, flatSum / 48 - 30);
+  const int columns = kWidth - 16;
+  EXPECT_GT(flatSum / columns, 200);
+  EXPECT_LT(creaseSum / columns, flatSum / columns - 30);
   EXPECT_EQ(channel(flatPixels[2 * kWidth + 32], 0), 255);  // nothing drawn: no occlusion
 }
 
@@ -214,7 +216,7 @@ TEST_F(PostEffects, FxaaSoftensAHardDiagonalEdgeAndLeavesFlatAreas) {
     for (int x = 0; x < kWidth; ++x) edge[y * kWidth + x] = (2 * x > 3 * y) ? 0xFFFFFFFFu : 0xFF000000u;
   auto source = rgba8(edge);
   auto output = texture(kFormatRGBA8);
-  push(Fxaa);
+  push(PostEffectType::Fxaa);
   apply(source.get(), output.get());
   const std::vector<std::uint32_t> pixels = readPixels(output.get());
   int softened = 0;
@@ -234,7 +236,7 @@ TEST_F(PostEffects, BrightnessAccumulationKeepsThePictureAndDrawsDiagonalStreaks
       for (int c = 0; c < 3; ++c) texels[(y * kWidth + x) * 4 + c] = 8.0f;
   auto source = rgba32f(texels);
   auto output = texture(kFormatRGBA16F);
-  push(BrightnessAccumulation);
+  push(PostEffectType::BrightnessAccumulation);
   apply(source.get(), output.get());
   const std::vector<float> result = readHalfTexels(output.get());
   const auto red = [&](int x, int y) { return result[(y * kWidth + x) * 4]; };

@@ -11,14 +11,14 @@ namespace {
 // together they show which target each entry read.
 PostEffectEntry passThrough() {
   PostEffectEntry entry;
-  entry.type = Grain;
-  setPostEffectDefaults(entry, Grain);
+  entry.type = PostEffectType::Grain;
+  setPostEffectDefaults(entry, PostEffectType::Grain);
   return entry;
 }
 
 PostEffectEntry blackout() {
   PostEffectEntry entry;
-  entry.type = ToneMapping;
+  entry.type = PostEffectType::ToneMapping;
   entry.param1 = 0.0f;
   return entry;
 }
@@ -27,7 +27,7 @@ PostEffectEntry none() { return PostEffectEntry{}; }
 
 PostEffectEntry feedbackOfCurrent() {
   PostEffectEntry entry;
-  entry.type = Feedback;
+  entry.type = PostEffectType::Feedback;
   entry.param1 = 0.0f;  // no history
   entry.param2 = 1.0f;
   return entry;
@@ -151,19 +151,19 @@ TEST_F(PostRouting, EntryParametersReachTheirEffects) {
   auto source = texture(kFormatRGBA16F);
   auto finalTarget = texture(kFormatRGBA8);
   PostEffectEntry vhs;
-  vhs.type = Vhs;
+  vhs.type = PostEffectType::Vhs;
   vhs.param1 = 1.0f;
   vhs.param2 = 0.25f;
   PostEffectEntry ssao;
-  ssao.type = Ssao;
-  setPostEffectDefaults(ssao, Ssao);
+  ssao.type = PostEffectType::Ssao;
+  setPostEffectDefaults(ssao, PostEffectType::Ssao);
   ssao.param1 = 0.035f;
   ssao.param2 = 4.0f;
   ssao.param4 = 2.0f;
   ssao.param5 = 0.008f;  // not an input of the effect
   PostEffectEntry dof;
-  dof.type = DepthOfField;
-  setPostEffectDefaults(dof, DepthOfField);
+  dof.type = PostEffectType::DepthOfField;
+  setPostEffectDefaults(dof, PostEffectType::DepthOfField);
   dof.param1 = 0.22f;
   auto normalDepth = texture(kFormatRGBA16F);
   auto depth = texture(kFormatRGBA16F);
@@ -205,13 +205,13 @@ TEST_F(PostRouting, TargetsHaveTheScreenSizeOrHalfOfIt) {
 
 TEST(PostEffectDefaults, OverwriteOnlyTheParametersOfTheirType) {
   PostEffectEntry bloom;
-  setPostEffectDefaults(bloom, Bloom);
-  EXPECT_EQ(bloom.type, PostEffectNone);  // the type field is the caller's
+  setPostEffectDefaults(bloom, PostEffectType::Bloom);
+  EXPECT_EQ(bloom.type, PostEffectType::None);  // the type field is the caller's
   EXPECT_FLOAT_EQ(bloom.param6, 50.0f);
 
   PostEffectEntry grain = bloom;
-  grain.type = Grain;
-  setPostEffectDefaults(grain, Grain);
+  grain.type = PostEffectType::Grain;
+  setPostEffectDefaults(grain, PostEffectType::Grain);
   EXPECT_EQ(grain.param1, 8.0f);
   EXPECT_EQ(grain.param2, 0.0f);
   EXPECT_EQ(grain.param3, 1.5f);
@@ -220,7 +220,7 @@ TEST(PostEffectDefaults, OverwriteOnlyTheParametersOfTheirType) {
   EXPECT_EQ(grain.param6, 50.0f);
 
   PostEffectEntry ssao = bloom;
-  setPostEffectDefaults(ssao, Ssao);
+  setPostEffectDefaults(ssao, PostEffectType::Ssao);
   EXPECT_EQ(ssao.param5, 0.08f);
   EXPECT_EQ(ssao.param6, 50.0f);
 
@@ -230,7 +230,7 @@ TEST(PostEffectDefaults, OverwriteOnlyTheParametersOfTheirType) {
     EXPECT_EQ(std::memcmp(&untouched, &bloom, sizeof bloom), 0) << "type " << type;
   }
   PostEffectEntry accumulation;
-  setPostEffectDefaults(accumulation, BrightnessAccumulation);
+  setPostEffectDefaults(accumulation, PostEffectType::BrightnessAccumulation);
   EXPECT_FLOAT_EQ(accumulation.param3, 0.7853982f);
   EXPECT_FLOAT_EQ(accumulation.param4, -0.7853982f);
 }
@@ -241,7 +241,7 @@ TEST(PostQueue, AnEleventhPushIsRefusedBeforeAnyWrite) {
   EXPECT_DEATH(stack.push(PostEffectEntry{}), "post-processing queue full");  // not set up: no room
   stack.queue.resize(PostStack::kQueueSize);
   PostEffectEntry entry;
-  entry.type = Vhs;
+  entry.type = PostEffectType::Vhs;
   for (int i = 0; i < PostStack::kQueueSize; ++i) stack.push(entry);
   EXPECT_EQ(stack.queueCount, 10);
   EXPECT_DEATH(stack.push(entry), "Fatal error: Programming error: post-processing queue full");

@@ -66,13 +66,13 @@ void push(PostStack& stack, PostEffectType type) {
   PostEffectEntry entry;
   entry.type = type;
   setPostEffectDefaults(entry, type);
-  if (type == Bloom) {
+  if (type == PostEffectType::Bloom) {
     // The picture is still linear HDR here: only the highlights glow.
     entry.param1 = 0.8f;
     entry.param2 = 1.0f;
     entry.param6 = 16.0f;
   }
-  if (type == Grain) entry.param2 = 0.5f;
+  if (type == PostEffectType::Grain) entry.param2 = 0.5f;
   stack.push(entry);
 }
 
@@ -109,6 +109,7 @@ void renderChain(const std::string& path, int width, int height) {
     finalDesc.mipLevels = 1;
     GpuResource finalTarget(adapter, finalDesc);
 
+    using enum PostEffectType;
     for (PostEffectType type : {Ssao, Bloom, DepthOfField, ToneMapping, Fxaa, Grain}) push(stack, type);
     stack.apply(adapter->context, colour, &finalTarget, gBuffer, depth, camera);
     datagen::writeFileAtomically(path, datagen::encodePng(readBack(adapter, &finalTarget)));
