@@ -21,7 +21,7 @@ PostVertex VS(uint id : SV_VertexID) {
 float4 PS(PostVertex input) : SV_Target {
   const float s = gStrength;
   float2 uv = input.uv;
-  uv.y += gDesync * (1.0 + 0.03 * sin(gTime * 31.0));
+  uv.y += gDesync * (1.0 + 0.03 * s * sin(gTime * 31.0));
 
   const float row = floor(input.position.y);
   const float wobble = 0.003 * sin(uv.y * 140.0 + gTime * 9.0) + 0.002 * (hash12(float2(row, floor(gTime * 30.0))) - 0.5);

@@ -63,6 +63,18 @@ TEST_F(PostEffects, IdentityCasesLeaveThePictureAsItWas) {
   EXPECT_NE(readPixels(output.get()), picture);
 }
 
+TEST_F(PostEffects, VhsDesyncRollsThePictureByItsFraction) {
+  const std::vector<std::uint32_t> picture = busyPicture();
+  auto source = rgba8(picture);
+  auto output = texture(kFormatRGBA8);
+  push(entryOf(PostEffectType::Vhs, 0.0f, 0.25f));  // strength, then desync
+  apply(source.get(), output.get());
+  const std::vector<std::uint32_t> rolled = readPixels(output.get());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(rolled[y * kWidth + x], picture[((y + kHeight / 4) % kHeight) * kWidth + x]) << x << ", " << y;
+}
+
 TEST_F(PostEffects, ToneMappingWithExposureZeroIsBlackAndEncodesForDisplay) {
   auto source = texture(kFormatRGBA16F);
   fill(source.get(), 0x808080FF);  // about 0.5 in every channel
