@@ -10,6 +10,14 @@ Screen* currentScreen = nullptr;
 
 namespace {
 
+// The screen whose swap chain a fatal error has to take out of fullscreen.
+Screen* fullscreenScreen = nullptr;
+
+bool screenIsFullscreen() { return fullscreenScreen && fullscreenScreen->swapChain; }
+
+// Releasing the swap chain gives the display back.
+void leaveScreenFullscreen() { safeRelease(fullscreenScreen->swapChain); }
+
 HRESULT createSwapChain(ID3D11Device* device, DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
   IDXGIDevice* dxgiDevice = nullptr;
   IDXGIAdapter* dxgiAdapter = nullptr;
@@ -40,6 +48,10 @@ Screen::~Screen() {
   delete currentAdapter;
   currentAdapter = nullptr;
   adapter = nullptr;
+  if (fullscreenScreen == this) {
+    kestrix::setFullscreenExitHook(nullptr, nullptr);
+    fullscreenScreen = nullptr;
+  }
   safeRelease(swapChain);
 }
 
@@ -80,6 +92,10 @@ void Screen::initialize(const AppSettings& newSettings) {
   desc.Flags = fullscreen ? UINT{DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH} : 0u;
   if (FAILED(createSwapChain(adapter->device, desc, &swapChain)) || !swapChain)
     kestrix::fatalError("Failed to create dx11 swapchain");
+  if (fullscreen) {
+    fullscreenScreen = this;
+    kestrix::setFullscreenExitHook(screenIsFullscreen, leaveScreenFullscreen);
+  }
 
   createTargets();
 }

@@ -68,3 +68,30 @@ TEST_F(ScreenDevice, PresentsAClearedBackBuffer) {
   EXPECT_EQ(readPixels(currentScreen->backBuffer)[0], 0xFF00FF00u);
   EXPECT_EQ(currentScreen->swapChain->Present(0, 0), S_OK);
 }
+
+TEST_F(ScreenDevice, ASecondScreenIsAProgrammingError) {
+  AppSettings settings;
+  settings.width = 32;
+  settings.height = 32;
+  EXPECT_DEATH(new Screen(settings), "a second Screen");
+}
+
+TEST(ScreenLifetime, GivenFormatsAreKeptAndDeletingTheScreenDeletesTheAdapter) {
+  AppSettings settings;
+  settings.width = 40;
+  settings.height = 30;
+  settings.colorFormat = kFormatBGRA8;
+  auto* screen = new Screen(settings);
+  EXPECT_EQ(currentScreen, screen);
+  EXPECT_EQ(screen->settings.colorFormat, kFormatBGRA8);
+  EXPECT_EQ(screen->settings.depthFormat, kFormatDepth24Stencil8);
+  EXPECT_EQ(screen->backBuffer->resourceFormat, DXGI_FORMAT_B8G8R8A8_UNORM);
+  EXPECT_EQ(screen->backBuffer->desc.height, 30);
+  EXPECT_NE(currentAdapter, nullptr);
+  const HWND window = screen->window;
+  delete screen;
+  currentScreen = nullptr;
+  EXPECT_EQ(currentAdapter, nullptr);
+  EXPECT_TRUE(IsWindow(window));
+  DestroyWindow(window);
+}
