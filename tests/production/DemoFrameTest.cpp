@@ -1,0 +1,153 @@
+#include "production/Demo.h"
+
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/Timer.h"
+#include "platform/BassTestSeam.h"
+#include "tests/engine/LogCapture.h"
+#include "tests/production/ProductionScreen.h"
+#include "toolkit/ShaderLoader.h"
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// Packed 0xAABBGGRR, alpha dropped: the placeholder clears of the first two scenes.
+constexpr std::uint32_t kCosmicGateClear = 0x402010;
+constexpr std::uint32_t kCrystalsClear = 0x384010;
+
+bool exitedWithFailure(int status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+}
+
+// The whole Demo on the 1280 x 720 screen, its music pinned by the audio layer's test seam and
+// its frames stepped as the run loop would step them.
+class DemoFrames : public ProductionScreenTest {
+protected:
+  static void SetUpTestSuite() {
+    ProductionScreenTest::SetUpTestSuite();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+
+  void SetUp() override {
+    ProductionScreenTest::SetUp();
+    bassTestPinPosition(0, 0.0);
+  }
+
+  void TearDown() override {
+    bassTestUnpinPosition(0);
+    ProductionScreenTest::TearDown();
+  }
+
+  // Frames of 1/30 s of music time up to t; the picture of the last one.
+  std::vector<std::uint32_t> playTo(Demo& demo, double t) {
+    constexpr double kFrame = 1.0 / 30.0;
+    while (now < t) {
+      const double step = std::min(kFrame, t - now);
+      now += step;
+      for (Timer* timer : {&globalTimer, &sceneTimer}) {
+        timer->delta = step;
+        timer->total += step;
+      }
+      bassTestPinPosition(0, now);
+      demo.update();
+      currentAdapter->immediateContext->ClearState();
+      demo.render();
+    }
+    return backBuffer();
+  }
+
+  static std::vector<std::uint32_t> backBuffer() {
+    auto* source = static_cast<ID3D11Texture2D*>(currentScreen->backBuffer->resource);
+    D3D11_TEXTURE2D_DESC desc{};
+    source->GetDesc(&desc);
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    ID3D11Texture2D* staging = nullptr;
+    EXPECT_EQ(adapter()->device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+    ID3D11DeviceContext* context = adapter()->immediateContext;
+    context->CopyResource(staging, source);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    EXPECT_EQ(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    std::vector<std::uint32_t> pixels(desc.Width * desc.Height);
+    for (UINT y = 0; y < desc.Height; ++y)
+      std::memcpy(&pixels[y * desc.Width], static_cast<const std::uint8_t*>(mapped.pData) + y * mapped.RowPitch,
+                  desc.Width * 4);
+    context->Unmap(staging, 0);
+    staging->Release();
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+  }
+
+  static int countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t color) {
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), color));
+  }
+
+  double now = 0.0;
+};
+
+TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
+  Demo demo;
+  demo.init();
+  EXPECT_EQ(demo.scenes.size(), static_cast<std::size_t>(SceneCount));
+  EXPECT_NE(demo.musicChannel, 0u);
+  EXPECT_NE(demo.gBuffer.textures[3], nullptr);
+
+  const auto opening = playTo(demo, 5.0);
+  EXPECT_EQ(demo.musicTime, 5.0);
+  EXPECT_EQ(countOf(opening, kCosmicGateClear), kWidth * kHeight);
+
+  // "durnel.png" fully faded in at the centre; the rest of the frame is still the scene.
+  const auto card = playTo(demo, 9.0);
+  const int scene = countOf(card, kCosmicGateClear);
+  EXPECT_LT(scene, kWidth * kHeight - 10000);
+  EXPECT_EQ(card[10 * kWidth + 10], kCosmicGateClear);
+  int bright = 0;
+  for (std::uint32_t p : card) bright += (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p >> 16) > 0xE0;
+  EXPECT_GT(bright, 5000);
+
+  const auto crystals = playTo(demo, 44.0);
+  EXPECT_EQ(demo.currentScene, SceneCrystals);
+  EXPECT_EQ(countOf(crystals, kCrystalsClear), kWidth * kHeight);
+  EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, 1.0 / 30.0 + 1e-6);
+  EXPECT_FALSE(quitRequested);
+
+  demo.shutdown();
+  for (Scene* scene : demo.scenes) EXPECT_EQ(scene, nullptr);
+}
+
+TEST_F(DemoFrames, AMissingStageFileStopsTheDemoBeforeTheFirstFrame) {
+  EXPECT_EXIT(
+      {
+        shaderLoadFailures.push_back("data//binShaders//gonemainPS.ps");
+        Demo demo;
+        demo.init();
+      },
+      exitedWithFailure, "Fatal error: Missing shader stage files: data//binShaders//gonemainPS.ps");
+}
+
+TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
+  // Everything but the music.
+  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / "no-music";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  for (const char* folder : {"binShaders", "shaders", "meshes", "textures"})
+    std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / folder,
+                                              dir / "data" / folder);
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(dir);
+        Demo demo;
+        demo.init();
+      },
+      exitedWithFailure,
+      "Fatal error: Cannot play the music <data//music//drevanTide.mp3>: BASS_SampleLoad failed \\(error 2: the file "
+      "cannot be opened\\)");
+}
+
+}  // namespace
