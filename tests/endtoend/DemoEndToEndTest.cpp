@@ -1,0 +1,116 @@
+// Runs the halvane program headless at 320 x 180 without vsync from a working directory of its
+// own, and follows its trace lines as they arrive: every section starts in script order at its
+// music time, and the program ends by itself at "DEMO END" with exit code 0.
+
+#include "production/Timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How far a line may arrive from its music time: one frame at the slowest rate the headless
+// build runs at, with room for the scheduler.
+constexpr double kFrameTolerance = 0.1;
+// Shutdown after "DEMO END": caches, scenes, device.
+constexpr double kShutdownLimit = 15.0;
+
+struct TraceLine {
+  double start;
+  double end;
+  std::string name;
+  double arrival;  // seconds since the program was started
+};
+
+bool parseTrace(const std::string& line, double arrival, TraceLine& trace) {
+  int consumed = 0;
+  if (std::sscanf(line.c_str(), "%lf %lf %n", &trace.start, &trace.end, &consumed) != 2 || consumed == 0) return false;
+  trace.name = line.substr(static_cast<std::size_t>(consumed));
+  if (!trace.name.empty() && trace.name.back() == '\n') trace.name.pop_back();
+  trace.arrival = arrival;
+  return !trace.name.empty();
+}
+
+struct DemoRun {
+  std::vector<TraceLine> traces;
+  double exitedAt = 0.0;
+  int status = -1;
+};
+
+DemoRun playDemo(const std::filesystem::path& dir) {
+  const std::string command = "cd '" + dir.string() + "' && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                              HALVANE_BINARY_DIR "/halvane' 2>stderr.txt";
+  DemoRun run;
+  const Clock::time_point started = Clock::now();
+  std::FILE* out = popen(command.c_str(), "r");
+  if (!out) return run;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, out)) {
+    const double arrival = std::chrono::duration<double>(Clock::now() - started).count();
+    TraceLine trace;
+    if (parseTrace(buffer, arrival, trace)) run.traces.push_back(trace);
+  }
+  run.status = pclose(out);
+  run.exitedAt = std::chrono::duration<double>(Clock::now() - started).count();
+  return run;
+}
+
+TEST(DemoEndToEnd, PlaysTheWholeTrackAndEndsByItself) {
+  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "endtoend-run";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data", dir / "data");
+  std::ofstream(dir / "config.ini") << "width 320\nheight 180\nfullscreen 0\nvsync 0\n";
+
+  const DemoRun run = playDemo(dir);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+
+  Timeline script;
+  script.load();
+  const char* sections[] = {"Helm + Tunel", "Krysztalki + obelisk", "Bloby", "Kalejdoskop", "Gostek", "DEMO END"};
+  std::vector<TraceLine> seen;
+  for (const char* section : sections) {
+    SCOPED_TRACE(section);
+    const TimelineEvent* event = script.find(section);
+    ASSERT_NE(event, nullptr);
+    int count = 0;
+    for (const TraceLine& trace : run.traces) {
+      if (trace.name != section) continue;
+      ++count;
+      EXPECT_NEAR(trace.start, event->start, 1e-6);
+      EXPECT_NEAR(trace.end, event->end, 1e-6);
+      seen.push_back(trace);
+    }
+    ASSERT_EQ(count, 1);
+  }
+  // In script order, each at its music time counted from the first section's line.
+  const TraceLine& first = seen.front();
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    SCOPED_TRACE(seen[i].name);
+    EXPECT_GT(seen[i].arrival, seen[i - 1].arrival);
+    EXPECT_NEAR(seen[i].arrival - first.arrival, seen[i].start - first.start, kFrameTolerance);
+  }
+  // Every event up to the end is traced as often as the script holds it.
+  std::map<std::string, int> printed, scripted;
+  for (const TraceLine& trace : run.traces) ++printed[std::to_string(trace.start) + " " + trace.name];
+  for (const TimelineEvent& event : script.events) {
+    if (event.start <= seen.back().start) ++scripted[std::to_string(event.start) + " " + event.name];
+  }
+  EXPECT_EQ(printed, scripted);
+  EXPECT_LT(run.exitedAt - seen.back().arrival, kShutdownLimit);
+}
+
+}  // namespace
