@@ -210,6 +210,7 @@ HRESULT D3D11RenderTargetView::create(const std::shared_ptr<GlDevice>& gl, ID3D1
   }
   ViewRange range;
   bool ok = false;
+  GLint depthSlice = -1;
   switch (d.ViewDimension) {
     case D3D11_RTV_DIMENSION_TEXTURE1D: ok = targetRange(1, d.Texture1D.MipSlice, 0, 1, *texture, &range); break;
     case D3D11_RTV_DIMENSION_TEXTURE1DARRAY:
@@ -220,14 +221,14 @@ HRESULT D3D11RenderTargetView::create(const std::shared_ptr<GlDevice>& gl, ID3D1
       ok = targetRange(4, d.Texture2DArray.MipSlice, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, *texture, &range);
       break;
     case D3D11_RTV_DIMENSION_TEXTURE3D: {
+      // One depth slice, or all of them as a layered target.
       ok = targetRange(5, d.Texture3D.MipSlice, 0, 1, *texture, &range);
       const UINT depth = texture->levelDepth(d.Texture3D.MipSlice);
-      const UINT count = d.Texture3D.WSize == UINT(-1) ? depth - std::min(depth, d.Texture3D.FirstWSlice) : d.Texture3D.WSize;
-      ok = ok && d.Texture3D.FirstWSlice + count <= depth && count > 0;
-      range.firstLayer = count == depth ? 0 : d.Texture3D.FirstWSlice;
-      range.layers = count == depth ? 1 : count;
+      const UINT first = d.Texture3D.FirstWSlice;
+      const UINT count = d.Texture3D.WSize == UINT(-1) ? depth - std::min(depth, first) : d.Texture3D.WSize;
+      ok = ok && count > 0 && first + count <= depth;
       if (ok && count != depth && count != 1) return fail(call, "a 3D view covers one depth slice or all of them");
-      if (ok && count == depth) range.layers = 1;
+      depthSlice = count == depth ? -1 : static_cast<GLint>(first);
       break;
     }
     default: break;
@@ -242,11 +243,7 @@ HRESULT D3D11RenderTargetView::create(const std::shared_ptr<GlDevice>& gl, ID3D1
   gl->makeCurrent();
   auto* object = new D3D11RenderTargetView(gl, resource, d);
   object->attachment_ = attachTo(*texture, range, internalFormat, &object->ownedTexture_);
-  if (range.target == GL_TEXTURE_3D)
-    object->attachment_.layer = texture->levelDepth(range.firstLevel) > 1 && range.firstLayer == 0 &&
-                                        d.Texture3D.WSize != 1
-                                    ? -1
-                                    : static_cast<GLint>(range.firstLayer);
+  if (range.target == GL_TEXTURE_3D) object->attachment_.layer = depthSlice;
   const GlTextureFormat* viewFormat = glTextureFormat(d.Format, false);
   object->kind_ = viewFormat->kind;
   object->unsignedInteger_ = viewFormat->uploadType == GL_UNSIGNED_BYTE || viewFormat->uploadType == GL_UNSIGNED_SHORT ||

@@ -242,3 +242,36 @@ float4 main(float4 p : SV_Position) : SV_Target {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(D3D11Test, OneDepthSliceOfAVolumeIsARenderTarget) {
+  D3D11_TEXTURE3D_DESC desc{4, 4, 4, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET, 0, 0};
+  ID3D11Texture3D* volume = nullptr;
+  ASSERT_EQ(device->CreateTexture3D(&desc, nullptr, &volume), S_OK);
+  D3D11_RENDER_TARGET_VIEW_DESC rtv{};
+  rtv.Format = desc.Format;
+  rtv.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE3D;
+  rtv.Texture3D = {0, 2, 1};
+  ID3D11RenderTargetView* slice = nullptr;
+  ASSERT_EQ(device->CreateRenderTargetView(volume, &rtv, &slice), S_OK);
+  rtv.Texture3D = {0, 1, 2};  // two of four slices: not one, not all
+  ID3D11RenderTargetView* bad = nullptr;
+  EXPECT_EQ(device->CreateRenderTargetView(volume, &rtv, &bad), E_INVALIDARG);
+  const float zero[4] = {0, 0, 0, 0};
+  rtv.Texture3D = {0, 0, UINT(-1)};
+  ID3D11RenderTargetView* all = nullptr;
+  ASSERT_EQ(device->CreateRenderTargetView(volume, &rtv, &all), S_OK);
+  context->ClearRenderTargetView(all, zero);
+  auto ps = pixelShader("float4 main() : SV_Target { return float4(1, 0, 0, 1); }");
+  bindTarget(slice, nullptr, 4, 4);
+  drawFullScreen(ps.get());
+  const auto bytes = readBack(volume);
+  ASSERT_EQ(bytes.size(), 4u * 4 * 4 * 4);
+  for (int z = 0; z < 4; ++z) EXPECT_EQ(bytes[z * 64 + 5 * 4], z == 2 ? 255 : 0) << "slice " << z;
+  all->Release();
+  slice->Release();
+  volume->Release();
+}
+
+}  // namespace
