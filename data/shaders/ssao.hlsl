@@ -1,6 +1,6 @@
 // entries: VS:vs PS:ps
 // Screen-space ambient occlusion from G-buffer texture 1 (view-space normal, view-space linear
-// depth in alpha; depth 0 where nothing was drawn). Each pixel's view-space position is its
+// depth in alpha; a zero normal or depth where nothing was drawn). Each pixel's view-space position is its
 // ray to the far plane scaled by depth / far. 14 offsets, mirrored by a random vector tiled
 // from the 4 x 4 random texture and flipped into the normal's hemisphere, are projected back
 // to the screen; a surface found in front of an offset point occludes it in proportion to how
@@ -49,6 +49,10 @@ float4 normalDepthAt(float2 uv) {
   return t0.Load(int3(texel, 0));
 }
 
+bool isBackground(float4 normalDepth) {
+  return normalDepth.a <= 0.0 || dot(normalDepth.xyz, normalDepth.xyz) < 1e-6;
+}
+
 float occlusionOf(float depthDifference) {
   if (depthDifference <= gSurfaceEpsilon) return 0.0;
   return saturate((gOcclusionFadeEnd - depthDifference) / max(gOcclusionFadeEnd - gOcclusionFadeStart, 1e-4));
@@ -56,8 +60,8 @@ float occlusionOf(float depthDifference) {
 
 float4 PS(SsaoVertex input) : SV_Target {
   const float4 normalDepth = normalDepthAt(input.uv);
+  if (isBackground(normalDepth)) return 1.0;
   const float depth = normalDepth.a;
-  if (depth <= 0.0) return 1.0;
   const float3 normal = normalize(normalDepth.xyz);
   const float3 position = input.farRay * (depth / gFrustumCorner.z);
   const float3 mirror = normalize(t1.SampleLevel(s1, input.uv * gScreenSize / 4.0, 0).xyz * 2.0 - 1.0);
@@ -69,8 +73,9 @@ float4 PS(SsaoVertex input) : SV_Target {
     const float3 q = position + offset;
     const float4 clip = mul(float4(q, 1.0), gProj);
     const float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
-    const float sampleDepth = normalDepthAt(uv).a;
-    if (sampleDepth <= 0.0) continue;
+    const float4 found = normalDepthAt(uv);
+    if (isBackground(found)) continue;
+    const float sampleDepth = found.a;
     // The visible surface along the eye ray through q.
     const float3 r = q * (sampleDepth / q.z);
     const float facing = max(dot(normal, normalize(r - position)), 0.0);

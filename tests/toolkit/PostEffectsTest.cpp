@@ -165,7 +165,8 @@ TEST_F(PostEffects, DepthOfFieldKeepsTheFocusPlaneSharpAndBlursOutOfFocus) {
 }
 
 // G-buffer texture 1 for the test camera (at the origin, looking along +z): view-space normal
-// and depth of the nearest of a floor at y = -1 and, when wall is set, a wall at z = 6.
+// and depth of the nearest of a floor at y = -1 and, when wall is set, a wall at z = 6; where
+// nothing was drawn, the G-buffer's clear value (0, 0, 0, 1).
 std::vector<float> floorScene(bool wall) {
   std::vector<float> texels(kWidth * kHeight * 4, 0.0f);
   const float t = std::tan(22.5f * 3.14159265f / 180.0f);
@@ -179,8 +180,11 @@ std::vector<float> floorScene(bool wall) {
         normal[1] = 0.0f;
         normal[2] = -1.0f;
       }
-      if (depth > 1e8f) continue;  // sky: nothing drawn
       float* texel = &texels[(y * kWidth + x) * 4];
+      if (depth > 1e8f) {
+        texel[3] = 1.0f;
+        continue;
+      }
       for (int c = 0; c < 3; ++c) texel[c] = normal[c];
       texel[3] = depth;
     }
