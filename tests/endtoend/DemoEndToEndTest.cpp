@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameTolerance = 0.1;
 // Shutdown after "DEMO END": caches, scenes, device.
 constexpr double kShutdownLimit = 15.0;
+// Start-up, the whole track and shutdown.
+constexpr double kRunLimit = 240.0;
 
 struct TraceLine {
   double start;
@@ -111,6 +113,7 @@ TEST(DemoEndToEnd, PlaysTheWholeTrackAndEndsByItself) {
   }
   EXPECT_EQ(printed, scripted);
   EXPECT_LT(run.exitedAt - seen.back().arrival, kShutdownLimit);
+  EXPECT_LT(run.exitedAt, kRunLimit);
 }
 
 }  // namespace
