@@ -24,6 +24,8 @@
 
 namespace {
 
+// The track the timeline's times are set to.
+constexpr const char* kMusicPath = "data//music//drevanTide.mp3";
 constexpr const char* kDemoEnd = "DEMO END";
 constexpr DWORD kMusicRate = 44100;
 

@@ -18,9 +18,6 @@ class Context;
 class Scene;
 class Screen;
 
-// The track the timeline's times are set to.
-inline constexpr const char* kMusicPath = "data//music//drevanTide.mp3";
-
 class Demo : public kestrix::App {
 public:
   // The main camera at identity with a 45-degree perspective; nothing else is set up.
