@@ -45,12 +45,12 @@ Context::Context(Adapter* owner, ID3D11DeviceContext* context) : adapter(owner),
 Context::~Context() { safeRelease(deviceContext); }
 
 void Context::bindTargets(const RenderTargetSet& set) {
+  KX_CHECK(set.color[0] || set.depth, "target set without colour target 0 and without depth target");
   ID3D11RenderTargetView* views[4] = {};
   for (int i = 0; i < 4 && set.color[i]; ++i) views[i] = set.color[i]->renderTargetView(set.arraySlice);
   ID3D11DepthStencilView* depthView = set.depth ? set.depth->depthStencilView() : nullptr;
   deviceContext->OMSetRenderTargets(4, views, depthView);
 
-  KX_CHECK(set.color[0] || set.depth, "target set without colour target 0 and without depth target");
   D3D11_VIEWPORT viewport = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
   if (set.color[0]) {
     viewport.Width = static_cast<float>(set.width);

@@ -30,6 +30,7 @@ void Shader::addStage(const ShaderBlob& blob) {
 
 void Shader::setTexture(std::uint32_t slot, GpuResource* texture, SamplerState* sampler) {
   KX_CHECK(slot < kMaxShaderViews, "texture slot above 15");
+  KX_CHECK(texture && sampler, "texture bound without a texture or a sampler");
   const std::uint32_t pixel = static_cast<std::uint32_t>(ShaderStageKind::Pixel);
   if (views[pixel].size() < slot + 1) views[pixel].resize(slot + 1, nullptr);
   views[pixel][slot] = texture->shaderResourceView();

@@ -235,3 +235,19 @@ TEST_F(ContextCalls, UnbindTargetsSetsFourNullViewsAndNoDepth) {
   });
   context->unbindTargets();
 }
+
+TEST_F(ContextCalls, BrokenRequestsStopBeforeReachingTheDevice) {
+  EXPECT_DEATH(context->bindTargets(RenderTargetSet()), "without colour target 0 and without depth target");
+  const std::uint32_t backwards[2] = {12, 6};
+  DrawCall call;
+  call.shader = shader.get();
+  call.geometry = indexed.get();
+  call.range = backwards;
+  EXPECT_DEATH(context->draw(call), "first after last");
+  Shader vertexOnly(adapter());
+  std::unique_ptr<ShaderBlob> blob(compileShader(ShaderStageKind::Vertex, "vs_5_0", kProgram, "VS"));
+  vertexOnly.addStage(*blob);
+  call.shader = &vertexOnly;
+  call.range = nullptr;
+  EXPECT_DEATH(context->draw(call), "without a vertex or a pixel stage");
+}
