@@ -1,0 +1,166 @@
+#include "tools/particlepreview/ParticlePreview.h"
+
+#include "engine/Adapter.h"
+#include "engine/Context.h"
+#include "engine/Geometry.h"
+#include "engine/GpuResource.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "toolkit/MatrixInverse.h"
+#include "toolkit/TextureCache.h"
+#include "tools/particlepreview/PlateField.h"
+#include "tools/toolsupport/ToolError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t kPlateCount = 700;
+constexpr std::int32_t kDustCount = 1800;
+
+GpuResource* target(Adapter* adapter, FormatCode format, GpuResourceFlags bind, std::int32_t w, std::int32_t h) {
+  GpuResourceDesc desc{};
+  desc.flags = kResourceTexture | kResourceShaderRead | bind;
+  desc.format = format;
+  desc.width = w;
+  desc.height = h;
+  desc.arraySize = 1;
+  desc.mipLevels = 1;
+  return new GpuResource(adapter, desc);
+}
+
+float halfToFloat(std::uint16_t h) {
+  const int exponent = (h >> 10) & 0x1F;
+  const int mantissa = h & 0x3FF;
+  const float sign = (h & 0x8000) ? -1.0f : 1.0f;
+  if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
+  if (exponent == 31) return mantissa ? 0.0f : sign * 65504.0f;  // no NaN or infinity reaches the picture
+  return sign * std::ldexp(static_cast<float>(mantissa + 1024), exponent - 25);
+}
+
+// The sky cube holds display values already: the light is clamped, not curved.
+std::uint8_t display(float linear) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+ParticlePreview::ParticlePreview(Adapter* adapter, Screen* screen)
+    : adapter_(adapter), width_(screen->settings.width), height_(screen->settings.height) {
+  camera_.lookAt({-1.5f, 3.2f, -9.0f, 0.0f}, {0.5f, 0.2f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  camera_.updateProjection(width_, height_);
+  gBuffer_.create(adapter, width_, height_);
+  depth_.reset(target(adapter, kFormatDepth24Stencil8, kResourceDepthStencil, width_, height_));
+  lit_.reset(target(adapter, kFormatRGBA16F, kResourceRenderTarget, width_, height_));
+  sky_.init(adapter);
+
+  lights_.adapter = adapter;
+  lights_.initPointLights();
+  lights_.addPointLight({-4.5f, 1.6f, 2.5f, 1.0f}, {1.0f, 0.5f, 0.15f, 1.0f}, 9.0f, 120.0f, true);
+  lights_.addPointLight({4.0f, 1.4f, 4.5f, 1.0f}, {0.2f, 0.65f, 1.0f, 1.0f}, 9.0f, 120.0f, true);
+  lights_.addPointLight({0.5f, 1.8f, 10.0f, 1.0f}, {1.0f, 0.25f, 0.7f, 1.0f}, 11.0f, 160.0f, true);
+  lights_.addPointLight({0.5f, 1.0f, -2.5f, 1.0f}, {1.0f, 0.9f, 0.75f, 1.0f}, 6.0f, 40.0f, true);
+  imageLighting_.init(adapter->context, adapter, screen);
+
+  spawnPlates();
+  spawnDust();
+}
+
+ParticlePreview::~ParticlePreview() {
+  delete sky_.shader;
+  delete sky_.box;
+  releaseTextures();
+}
+
+void ParticlePreview::spawnPlates() {
+  PlaneEmitter* field = new PlaneEmitter;
+  field->minX = -11.0f;
+  field->maxX = 11.0f;
+  field->minZ = -4.0f;
+  field->maxZ = 18.0f;
+  ParticleSpawnParams params;
+  params.colorA = {0.95f, 0.62f, 0.35f, 1.0f};
+  params.colorB = {0.55f, 0.75f, 0.9f, 1.0f};
+  params.sizeMin = 0.5f;
+  params.sizeMax = 1.1f;
+  params.life = 1.0f;
+  params.maxCount = kPlateCount;
+  plates_.origin = {0.0f, -1.0f, 0.0f, 1.0f};
+  plates_.init(adapter_, params, 2, field, true);
+  for (Particle& plate : plates_.particles) {
+    plate.orientation = randomPlateOrientation(0.6f);
+    plate.position.y += randomUnit() * 0.4f;
+  }
+  plates_.update(camera_);
+}
+
+void ParticlePreview::spawnDust() {
+  SphereEmitter* shell = new SphereEmitter;
+  shell->innerRadius = 3.0f;
+  shell->outerRadius = 12.0f;
+  ParticleSpawnParams params;
+  params.colorA = {1.0f, 0.85f, 0.6f, 0.7f};
+  params.colorB = {0.6f, 0.8f, 1.0f, 0.25f};
+  params.sizeMin = 0.04f;
+  params.sizeMax = 0.3f;
+  params.life = 1.0f;
+  params.maxCount = kDustCount;
+  dust_.origin = {0.0f, 1.5f, 5.0f, 1.0f};
+  dust_.depthSorted = true;
+  dust_.init(adapter_, params, 1, shell, true);
+  dust_.update(camera_);
+}
+
+void ParticlePreview::render() {
+  Context* context = adapter_->context;
+  RenderTargetSet geometry(kClearColor | kClearDepthStencil, 0x00000000, gBuffer_.textures[0], depth_.get(), 0);
+  for (int i = 1; i < 4; ++i) geometry.color[i] = gBuffer_.textures[i];
+  context->bindTargets(geometry);
+  plates_.renderer->draw(context, camera_, plates_.liveCount);
+  context->unbindTargets();
+
+  context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, lit_.get(), nullptr, 0));
+  lights_.renderPointLights(context, gBuffer_, depth_.get(), camera_);
+  context->unbindTargets();
+  Matrix4 viewProjection;
+  camera_.viewProjection(viewProjection);
+  imageLighting_.render(context, depth_.get(), lit_.get(), sky_.texture, inverse(viewProjection), camera_.basis(),
+                        camera_.eye, gBuffer_);
+
+  // The sky fills what the plates left at the far plane; the dust is tested against both.
+  context->bindTargets(RenderTargetSet(0, 0, lit_.get(), depth_.get(), 0));
+  sky_.draw(context, camera_);
+  dust_.renderer->draw(context, camera_, dust_.liveCount);
+  context->unbindTargets();
+}
+
+datagen::RgbaImage ParticlePreview::picture() const {
+  ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(lit_->resource);
+  D3D11_TEXTURE2D_DESC desc{};
+  source->GetDesc(&desc);
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ID3D11Texture2D* staging = nullptr;
+  if (FAILED(adapter_->device->CreateTexture2D(&desc, nullptr, &staging))) datagen::toolFailure("no staging texture");
+  ID3D11DeviceContext* immediate = adapter_->immediateContext;
+  immediate->CopyResource(staging, source);
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  if (FAILED(immediate->Map(staging, 0, D3D11_MAP_READ, 0, &mapped)))
+    datagen::toolFailure("cannot map the staging texture");
+  datagen::RgbaImage image(static_cast<int>(desc.Width), static_cast<int>(desc.Height));
+  for (int y = 0; y < image.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(mapped.pData) +
+                                                             static_cast<std::size_t>(y) * mapped.RowPitch);
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t* pixel = image.at(x, y);
+      for (int c = 0; c < 3; ++c) pixel[c] = display(halfToFloat(row[x * 4 + c]));
+      pixel[3] = 255;
+    }
+  }
+  immediate->Unmap(staging, 0);
+  staging->Release();
+  return image;
+}
