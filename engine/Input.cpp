@@ -28,7 +28,7 @@ const BYTE keyTable[68] = {
 
 namespace {
 
-const int shutdownRegistered = std::atexit(shutdownInput);
+[[maybe_unused]] const int shutdownRegistered = std::atexit(shutdownInput);
 
 IDirectInputDevice8W* createDevice(REFGUID guid, const DIDATAFORMAT& format, HWND window, DWORD bufferSize) {
   IDirectInputDevice8W* device = nullptr;
@@ -62,7 +62,6 @@ KeyCode keyCodeOf(BYTE scanCode) {
 }
 
 void initInput(HINSTANCE instance, Screen* screen) {
-  (void)shutdownRegistered;
   inputScreen = screen;
   updateCursorPosition();
   KX_CHECK(DirectInput8Create(instance, DIRECTINPUT_VERSION, IID_IDirectInput8W, reinterpret_cast<void**>(&directInput),
