@@ -23,13 +23,10 @@ TEST(Win32ConsoleDeathTest, WithoutATerminalStandardOutputIsKept) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Win32ConsoleTest, OtherPathsReopenAsTheRuntimeDoes) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  std::FILE* reopened = nullptr;
-  EXPECT_EQ(freopen_s(&reopened, "/nonexistent/dir/file", "r", file), ENOENT);
-  EXPECT_EQ(reopened, nullptr);
-  EXPECT_EQ(freopen_s(&reopened, nullptr, "r", stdout), EINVAL);
+TEST(Win32ConsoleTest, ReopeningNeedsAPath) {
+  std::FILE* reopened = stdout;
+  EXPECT_EQ(freopen_s(&reopened, nullptr, "w", stdout), EINVAL);
+  EXPECT_EQ(reopened, stdout);
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(Win32WindowTest, PointerOverTheClientAreaAsksForTheCursorEachMove) {
 }
 
 TEST_F(Win32WindowTest, NullCursorHidesThePointer) {
+  openWindow(64, 64);
   const HCURSOR arrow = SetCursor(nullptr);
   EXPECT_NE(arrow, nullptr);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
