@@ -3,6 +3,7 @@
 // and a read-back of a colour target's pixels.
 
 #include "engine/Adapter.h"
+#include "engine/App.h"
 #include "engine/GpuResource.h"
 #include "engine/Screen.h"
 #include "platform/Win32Messages.h"
@@ -22,7 +23,7 @@ public:
 protected:
   static void SetUpTestSuite() {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = u"Halvane";
     RegisterClassW(&windowClass);
@@ -36,11 +37,19 @@ protected:
     const HWND window = currentScreen->window;
     delete currentScreen;
     currentScreen = nullptr;
-    DestroyWindow(window);
+    closeWindow(window);
   }
 
 public:
   static Adapter* adapter() { return currentAdapter; }
+
+  // Destroys a window of the "Halvane" class and drops the quit message its destruction posts.
+  static void closeWindow(HWND window) {
+    DestroyWindow(window);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
 
   // The RGBA8 texels of slice 0, mip 0 of a 2D target, packed as 0xAABBGGRR.
   static std::vector<std::uint32_t> readPixels(GpuResource* target) {

@@ -93,5 +93,5 @@ TEST(ScreenLifetime, GivenFormatsAreKeptAndDeletingTheScreenDeletesTheAdapter) {
   currentScreen = nullptr;
   EXPECT_EQ(currentAdapter, nullptr);
   EXPECT_TRUE(IsWindow(window));
-  DestroyWindow(window);
+  ScreenTest::closeWindow(window);
 }
