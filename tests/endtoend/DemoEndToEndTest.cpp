@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How far a line may arrive from its music time: one frame at the slowest rate the headless
-// build runs at, with room for the scheduler.
+// How late a line may arrive after its music time: one frame at 10 frames per second, the
+// slowest the headless sanitizer build may run at, scheduling included.
 constexpr double kFrameTolerance = 0.1;
 // Shutdown after "DEMO END": caches, scenes, device.
 constexpr double kShutdownLimit = 15.0;
@@ -98,12 +99,21 @@ TEST(DemoEndToEnd, PlaysTheWholeTrackAndEndsByItself) {
     }
     ASSERT_EQ(count, 1);
   }
-  // In script order, each at its music time counted from the first section's line.
-  const TraceLine& first = seen.front();
-  for (std::size_t i = 1; i < seen.size(); ++i) {
+  // A ranged event begins on the first frame past its start, never before: the earliest of
+  // those lines, less its start, is when the music started as seen from here.
+  double musicOrigin = run.exitedAt;
+  for (const TraceLine& trace : run.traces) {
+    if (trace.end - trace.start >= 0.0001) musicOrigin = std::min(musicOrigin, trace.arrival - trace.start);
+  }
+  // In script order, each within a frame of its music time.
+  for (std::size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE(seen[i].name);
-    EXPECT_GT(seen[i].arrival, seen[i - 1].arrival);
-    EXPECT_NEAR(seen[i].arrival - first.arrival, seen[i].start - first.start, kFrameTolerance);
+    if (i > 0) {
+      EXPECT_GT(seen[i].arrival, seen[i - 1].arrival);
+    }
+    const double late = seen[i].arrival - musicOrigin - seen[i].start;
+    std::printf("%-22s %.6f s, traced %.3f s after its music time\n", seen[i].name.c_str(), seen[i].start, late);
+    EXPECT_LE(late, kFrameTolerance);
   }
   // Every event up to the end is traced as often as the script holds it.
   std::map<std::string, int> printed, scripted;
