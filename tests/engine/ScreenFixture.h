@@ -22,11 +22,7 @@ public:
 
 protected:
   static void SetUpTestSuite() {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = u"Halvane";
-    RegisterClassW(&windowClass);
+    registerWindowClass();
     AppSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -42,6 +38,15 @@ protected:
 
 public:
   static Adapter* adapter() { return currentAdapter; }
+
+  // The class of the Screen's window, as the run loop registers it.
+  static void registerWindowClass() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = u"Halvane";
+    RegisterClassW(&windowClass);
+  }
 
   // Destroys a window of the "Halvane" class and drops the quit message its destruction posts.
   static void closeWindow(HWND window) {

@@ -77,6 +77,7 @@ TEST_F(ScreenDevice, ASecondScreenIsAProgrammingError) {
 }
 
 TEST(ScreenLifetime, GivenFormatsAreKeptAndDeletingTheScreenDeletesTheAdapter) {
+  ScreenTest::registerWindowClass();
   AppSettings settings;
   settings.width = 40;
   settings.height = 30;
