@@ -37,8 +37,10 @@ int trackMotion(void*, SDL_Event* event) {
 }  // namespace
 
 void startCursorTracking() {
-  static const bool started = (SDL_AddEventWatch(trackMotion, nullptr), true);
-  (void)started;
+  static bool started = false;
+  if (started) return;
+  SDL_AddEventWatch(trackMotion, nullptr);
+  started = true;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
