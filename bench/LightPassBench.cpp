@@ -12,16 +12,15 @@
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "engine/Subsystem.h"
-#include "platform/Win32Messages.h"
-#include "platform/Win32Window.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/LightSet.h"
 #include "toolkit/ShaderLoader.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -34,6 +33,7 @@ struct LightPassScene {
     gBuffer.create(currentAdapter, kWidth, kHeight);
     depth.reset(texture(kFormatDepth24Stencil8, kResourceDepthStencil));
     lit.reset(texture(kFormatRGBA16F, kResourceRenderTarget));
+    litReadback = std::make_unique<TextureReadback>(currentAdapter, lit.get());
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(kWidth, kHeight);
 
@@ -70,23 +70,7 @@ struct LightPassScene {
   }
 
   // Waits until the lit target is drawn by copying it out.
-  void finish() {
-    ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(lit->resource);
-    if (!staging) {
-      D3D11_TEXTURE2D_DESC desc{};
-      source->GetDesc(&desc);
-      desc.Usage = D3D11_USAGE_STAGING;
-      desc.BindFlags = 0;
-      desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-      currentAdapter->device->CreateTexture2D(&desc, nullptr, &staging);
-    }
-    ID3D11DeviceContext* immediate = currentAdapter->immediateContext;
-    immediate->CopyResource(staging, source);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    immediate->Map(staging, 0, D3D11_MAP_READ, 0, &mapped);
-    benchmark::DoNotOptimize(mapped.pData);
-    immediate->Unmap(staging, 0);
-  }
+  void finish() { litReadback->read(); }
 
   void bindLit() { currentAdapter->context->bindTargets(RenderTargetSet(0, 0, lit.get(), nullptr, 0)); }
 
@@ -116,17 +100,13 @@ struct LightPassScene {
     }
   }
 
-  ~LightPassScene() {
-    if (staging) staging->Release();
-  }
-
   GBuffer gBuffer;
   std::unique_ptr<GpuResource> depth;
   std::unique_ptr<GpuResource> lit;
   std::unique_ptr<Shader> fill;
   Camera camera;
   LightSet lights;
-  ID3D11Texture2D* staging = nullptr;
+  std::unique_ptr<TextureReadback> litReadback;
 };
 
 LightPassScene* scene = nullptr;
@@ -161,26 +141,14 @@ BENCHMARK(PointLightPass)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = u"Halvane";
-  RegisterClassW(&windowClass);
-  AppSettings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  Screen* screen = new Screen(settings);
+  Screen* screen = openHeadlessScreen(kWidth, kHeight);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   scene = new LightPassScene;
   benchmark::RunSpecifiedBenchmarks();
   delete scene;
   kestrix::Subsystem::setGlobalLevel(0);
-  const HWND window = screen->window;
-  delete screen;
-  DestroyWindow(window);
+  closeHeadlessScreen(screen);
   benchmark::Shutdown();
   return 0;
 }

@@ -10,15 +10,14 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
 #include "engine/Subsystem.h"
-#include "platform/Win32Messages.h"
-#include "platform/Win32Window.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -80,15 +79,12 @@ struct PostChainScene {
     source.reset(texture(kFormatRGBA16F, kResourceRenderTarget));
     depth.reset(texture(kFormatDepth24Stencil8, kResourceDepthStencil));
     finalTarget.reset(texture(kFormatRGBA8, kResourceRenderTarget));
+    finalReadback = std::make_unique<TextureReadback>(currentAdapter, finalTarget.get());
     // A wall 12 units away facing the camera.
     clear(source.get(), depth.get(), {0.6f, 0.5f, 0.4f, 1.0f}, 0.99f);
     clear(gBuffer.textures[1], nullptr, {0.0f, 0.0f, -1.0f, 12.0f}, 1.0f);
     // The driver finishes each program at its first draw: keep that out of the timings.
     for (const std::vector<ChainEntry>& chain : kChains) run(chain);
-  }
-
-  ~PostChainScene() {
-    if (staging) staging->Release();
   }
 
   void run(const std::vector<ChainEntry>& chain) {
@@ -107,23 +103,7 @@ struct PostChainScene {
   }
 
   // Waits until the final target is drawn by copying it out.
-  void finish() {
-    ID3D11Texture2D* drawn = static_cast<ID3D11Texture2D*>(finalTarget->resource);
-    if (!staging) {
-      D3D11_TEXTURE2D_DESC desc{};
-      drawn->GetDesc(&desc);
-      desc.Usage = D3D11_USAGE_STAGING;
-      desc.BindFlags = 0;
-      desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-      currentAdapter->device->CreateTexture2D(&desc, nullptr, &staging);
-    }
-    ID3D11DeviceContext* immediate = currentAdapter->immediateContext;
-    immediate->CopyResource(staging, drawn);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    immediate->Map(staging, 0, D3D11_MAP_READ, 0, &mapped);
-    benchmark::DoNotOptimize(mapped.pData);
-    immediate->Unmap(staging, 0);
-  }
+  void finish() { finalReadback->read(); }
 
   Camera camera;
   PostStack stack;
@@ -131,7 +111,7 @@ struct PostChainScene {
   std::unique_ptr<GpuResource> source;
   std::unique_ptr<GpuResource> depth;
   std::unique_ptr<GpuResource> finalTarget;
-  ID3D11Texture2D* staging = nullptr;
+  std::unique_ptr<TextureReadback> finalReadback;
 };
 
 PostChainScene* scene = nullptr;
@@ -151,26 +131,14 @@ BENCHMARK(SceneChain)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = u"Halvane";
-  RegisterClassW(&windowClass);
-  AppSettings settings;
-  settings.width = kWidth;
-  settings.height = kHeight;
-  Screen* screen = new Screen(settings);
+  Screen* screen = openHeadlessScreen(kWidth, kHeight);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   scene = new PostChainScene;
   benchmark::RunSpecifiedBenchmarks();
   delete scene;
   kestrix::Subsystem::setGlobalLevel(0);
-  const HWND window = screen->window;
-  delete screen;
-  DestroyWindow(window);
+  closeHeadlessScreen(screen);
   benchmark::Shutdown();
   return 0;
 }

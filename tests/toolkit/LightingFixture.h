@@ -17,6 +17,8 @@
 #include "tests/toolkit/RecordingDeviceContext.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/MeshBuilder.h"
+#include "tools/headless/HalfFloat.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <cmath>
 #include <memory>
@@ -251,38 +253,14 @@ protected:
 
   // The texels of a 16-bit float 2D target as floats, channels per texel as the format has.
   static std::vector<float> readFloats(GpuResource* target) {
-    ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(target->resource);
-    D3D11_TEXTURE2D_DESC desc{};
-    source->GetDesc(&desc);
-    const UINT channels = desc.Format == DXGI_FORMAT_R16G16_FLOAT ? 2 : 4;
-    desc.Usage = D3D11_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    desc.MiscFlags = 0;
-    ID3D11Texture2D* staging = nullptr;
-    EXPECT_EQ(adapter()->device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-    ID3D11DeviceContext* immediate = adapter()->immediateContext;
-    immediate->CopyResource(staging, source);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    EXPECT_EQ(immediate->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
-    std::vector<float> values(static_cast<std::size_t>(desc.Width) * desc.Height * channels);
-    for (UINT y = 0; y < desc.Height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(mapped.pData) +
-                                                               static_cast<std::size_t>(y) * mapped.RowPitch);
-      for (UINT i = 0; i < desc.Width * channels; ++i) values[y * desc.Width * channels + i] = halfToFloat(row[i]);
-    }
-    immediate->Unmap(staging, 0);
-    staging->Release();
+    TextureReadback readback(adapter(), target);
+    const UINT rowValues = readback.width() * (readback.format() == DXGI_FORMAT_R16G16_FLOAT ? 2 : 4);
+    std::vector<float> values(static_cast<std::size_t>(rowValues) * readback.height());
+    EXPECT_TRUE(readback.read([&](UINT y, const std::uint8_t* texels) {
+      const auto* row = reinterpret_cast<const std::uint16_t*>(texels);
+      for (UINT i = 0; i < rowValues; ++i) values[static_cast<std::size_t>(y) * rowValues + i] = halfToFloat(row[i]);
+    }));
     return values;
-  }
-
-  static float halfToFloat(std::uint16_t h) {
-    const int exponent = (h >> 10) & 0x1F;
-    const int mantissa = h & 0x3FF;
-    const float sign = (h & 0x8000) ? -1.0f : 1.0f;
-    if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
-    if (exponent == 31) return mantissa ? NAN : sign * INFINITY;
-    return sign * std::ldexp(static_cast<float>(mantissa + 1024), exponent - 25);
   }
 
   // Red, green and blue of texel (x, y) of an RGBA float read-back of width w.

@@ -9,6 +9,8 @@
 #include "tests/engine/ScreenFixture.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
+#include "tools/headless/HalfFloat.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,35 +76,13 @@ protected:
 
   // The texels of an RGBA16F target as floats, four per texel.
   static std::vector<float> readHalfTexels(GpuResource* target) {
-    ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(target->resource);
-    D3D11_TEXTURE2D_DESC desc{};
-    source->GetDesc(&desc);
-    desc.Usage = D3D11_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ID3D11Texture2D* staging = nullptr;
-    EXPECT_EQ(adapter()->device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-    adapter()->immediateContext->CopyResource(staging, source);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    EXPECT_EQ(adapter()->immediateContext->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    TextureReadback readback(adapter(), target);
     std::vector<float> values;
-    for (UINT y = 0; y < desc.Height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(mapped.pData) +
-                                                              y * mapped.RowPitch);
-      for (UINT i = 0; i < desc.Width * 4; ++i) values.push_back(halfToFloat(row[i]));
-    }
-    adapter()->immediateContext->Unmap(staging, 0);
-    staging->Release();
+    EXPECT_TRUE(readback.read([&](UINT, const std::uint8_t* texels) {
+      const auto* row = reinterpret_cast<const std::uint16_t*>(texels);
+      for (UINT i = 0; i < readback.width() * 4; ++i) values.push_back(halfToFloat(row[i]));
+    }));
     return values;
-  }
-
-  static float halfToFloat(std::uint16_t h) {
-    const int exponent = (h >> 10) & 0x1F;
-    const int mantissa = h & 0x3FF;
-    const float sign = (h & 0x8000) ? -1.0f : 1.0f;
-    if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
-    if (exponent == 31) return sign * INFINITY;
-    return sign * std::ldexp(static_cast<float>(mantissa | 0x400), exponent - 25);
   }
 
   static int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 0xFF); }

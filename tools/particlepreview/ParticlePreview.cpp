@@ -9,6 +9,8 @@
 #include "engine/Shader.h"
 #include "toolkit/MatrixInverse.h"
 #include "toolkit/TextureCache.h"
+#include "tools/headless/HalfFloat.h"
+#include "tools/headless/TextureReadback.h"
 #include "tools/particlepreview/PlateField.h"
 #include "tools/toolsupport/ToolError.h"
 
@@ -31,17 +33,10 @@ GpuResource* target(Adapter* adapter, FormatCode format, GpuResourceFlags bind, 
   return new GpuResource(adapter, desc);
 }
 
-float halfToFloat(std::uint16_t h) {
-  const int exponent = (h >> 10) & 0x1F;
-  const int mantissa = h & 0x3FF;
-  const float sign = (h & 0x8000) ? -1.0f : 1.0f;
-  if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
-  if (exponent == 31) return mantissa ? 0.0f : sign * 65504.0f;  // no NaN or infinity reaches the picture
-  return sign * std::ldexp(static_cast<float>(mantissa + 1024), exponent - 25);
-}
-
-// The sky cube holds display values already: the light is clamped, not curved.
+// The sky cube holds display values already: the light is clamped, not curved (a NaN shows
+// as black).
 std::uint8_t display(float linear) {
+  if (std::isnan(linear)) return 0;
   return static_cast<std::uint8_t>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -137,30 +132,16 @@ void ParticlePreview::render() {
 }
 
 datagen::RgbaImage ParticlePreview::picture() const {
-  ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(lit_->resource);
-  D3D11_TEXTURE2D_DESC desc{};
-  source->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  ID3D11Texture2D* staging = nullptr;
-  if (FAILED(adapter_->device->CreateTexture2D(&desc, nullptr, &staging))) datagen::toolFailure("no staging texture");
-  ID3D11DeviceContext* immediate = adapter_->immediateContext;
-  immediate->CopyResource(staging, source);
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(immediate->Map(staging, 0, D3D11_MAP_READ, 0, &mapped)))
-    datagen::toolFailure("cannot map the staging texture");
-  datagen::RgbaImage image(static_cast<int>(desc.Width), static_cast<int>(desc.Height));
-  for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(mapped.pData) +
-                                                             static_cast<std::size_t>(y) * mapped.RowPitch);
+  TextureReadback readback(adapter_, lit_.get());
+  datagen::RgbaImage image(static_cast<int>(readback.width()), static_cast<int>(readback.height()));
+  const bool read = readback.read([&](UINT y, const std::uint8_t* texels) {
+    const auto* row = reinterpret_cast<const std::uint16_t*>(texels);
     for (int x = 0; x < image.width; ++x) {
-      std::uint8_t* pixel = image.at(x, y);
+      std::uint8_t* pixel = image.at(x, static_cast<int>(y));
       for (int c = 0; c < 3; ++c) pixel[c] = display(halfToFloat(row[x * 4 + c]));
       pixel[3] = 255;
     }
-  }
-  immediate->Unmap(staging, 0);
-  staging->Release();
+  });
+  if (!read) datagen::toolFailure("cannot read the lit target back");
   return image;
 }

@@ -8,12 +8,11 @@
 #include "engine/Camera.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
-#include "engine/Screen.h"
 #include "engine/Subsystem.h"
-#include "platform/Win32Messages.h"
-#include "platform/Win32Window.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
 #include "tools/postchain/TestScene.h"
 #include "tools/toolsupport/AtomicFile.h"
 #include "tools/toolsupport/PngFile.h"
@@ -40,24 +39,12 @@ GpuResource* floatTexture(Adapter* adapter, int width, int height, const std::ve
 }
 
 datagen::RgbaImage readBack(Adapter* adapter, GpuResource* target) {
-  ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(target->resource);
-  D3D11_TEXTURE2D_DESC desc{};
-  source->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  ID3D11Texture2D* staging = nullptr;
-  if (FAILED(adapter->device->CreateTexture2D(&desc, nullptr, &staging))) datagen::toolFailure("no staging texture");
-  adapter->immediateContext->CopyResource(staging, source);
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(adapter->immediateContext->Map(staging, 0, D3D11_MAP_READ, 0, &mapped)))
-    datagen::toolFailure("cannot map the staging texture");
-  datagen::RgbaImage image(static_cast<int>(desc.Width), static_cast<int>(desc.Height));
-  for (UINT y = 0; y < desc.Height; ++y)
-    std::memcpy(image.at(0, static_cast<int>(y)), static_cast<const std::uint8_t*>(mapped.pData) + y * mapped.RowPitch,
-                desc.Width * 4);
-  adapter->immediateContext->Unmap(staging, 0);
-  staging->Release();
+  TextureReadback readback(adapter, target);
+  datagen::RgbaImage image(static_cast<int>(readback.width()), static_cast<int>(readback.height()));
+  if (!readback.read([&](UINT y, const std::uint8_t* texels) {
+        std::memcpy(image.at(0, static_cast<int>(y)), texels, readback.width() * 4);
+      }))
+    datagen::toolFailure("cannot read the final target back");
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
 }
@@ -77,15 +64,7 @@ void push(PostStack& stack, PostEffectType type) {
 }
 
 void renderChain(const std::string& path, int width, int height) {
-  AppSettings settings;
-  settings.width = width;
-  settings.height = height;
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = u"Halvane";
-  RegisterClassW(&windowClass);
-  Screen* screen = new Screen(settings);
+  Screen* screen = openHeadlessScreen(width, height);
   Adapter* adapter = screen->adapter;
   kestrix::Subsystem::setGlobalLevel(0x7f);
   {
@@ -117,9 +96,7 @@ void renderChain(const std::string& path, int width, int height) {
     delete depth;
   }
   kestrix::Subsystem::setGlobalLevel(0);
-  const HWND window = screen->window;
-  delete screen;
-  DestroyWindow(window);
+  closeHeadlessScreen(screen);
   SDL_Quit();
 }
 
@@ -136,8 +113,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "postchain: width and height must lie in 2..4096\n");
     return 2;
   }
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   renderChain(argv[1], width, height);
   return 0;
 }

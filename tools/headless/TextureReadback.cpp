@@ -1,0 +1,31 @@
+#include "tools/headless/TextureReadback.h"
+
+TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
+    : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource)) {
+  source_->GetDesc(&desc_);
+  D3D11_TEXTURE2D_DESC staging = desc_;
+  staging.MipLevels = 1;
+  staging.ArraySize = 1;
+  staging.Usage = D3D11_USAGE_STAGING;
+  staging.BindFlags = 0;
+  staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  staging.MiscFlags = 0;
+  if (FAILED(adapter_->device->CreateTexture2D(&staging, nullptr, &staging_))) staging_ = nullptr;
+}
+
+TextureReadback::~TextureReadback() {
+  if (staging_) staging_->Release();
+}
+
+bool TextureReadback::read(const RowReader& rowReader) {
+  if (!staging_) return false;
+  ID3D11DeviceContext* immediate = adapter_->immediateContext;
+  immediate->CopyResource(staging_, source_);
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  if (FAILED(immediate->Map(staging_, 0, D3D11_MAP_READ, 0, &mapped))) return false;
+  if (rowReader)
+    for (UINT y = 0; y < desc_.Height; ++y)
+      rowReader(y, static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch);
+  immediate->Unmap(staging_, 0);
+  return true;
+}
