@@ -16,12 +16,12 @@ BloomEffect::~BloomEffect() {
 }
 
 void BloomEffect::init(Adapter* adapter, const Screen& screen) {
-  extract = loadPostProgram(adapter, "bloom", "VS", "PSExtract");
-  verticalBlur = loadPostProgram(adapter, "bloomBlur", "VS", "PSVertical");
-  horizontalBlur = loadPostProgram(adapter, "bloomBlur", "VS", "PSHorizontal");
-  combine = loadPostProgram(adapter, "bloom", "VS", "PSBloom");
-  bloomTargetA = createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
-  bloomTargetB = createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
+  extract = loadPassProgram(adapter, "bloom", "VS", "PSExtract");
+  verticalBlur = loadPassProgram(adapter, "bloomBlur", "VS", "PSVertical");
+  horizontalBlur = loadPassProgram(adapter, "bloomBlur", "VS", "PSHorizontal");
+  combine = loadPassProgram(adapter, "bloom", "VS", "PSBloom");
+  bloomTargetA = createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
+  bloomTargetB = createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
 }
 
 void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* output) {

@@ -13,10 +13,10 @@ BrightnessAccumulationEffect::~BrightnessAccumulationEffect() {
 }
 
 void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) {
-  accumulation = loadPostProgram(adapter, "brightnessAccumulation", "VS", "PS");
-  copy = loadPostProgram(adapter, "copy", "VS", "PS");
+  accumulation = loadPassProgram(adapter, "brightnessAccumulation", "VS", "PS");
+  copy = loadPassProgram(adapter, "copy", "VS", "PS");
   halfSizeTarget =
-      createPostTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA16F);
+      createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA16F);
 }
 
 void BrightnessAccumulationEffect::apply(Context* context, GpuResource* input, GpuResource* output) {

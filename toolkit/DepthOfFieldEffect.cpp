@@ -19,16 +19,16 @@ DepthOfFieldEffect::~DepthOfFieldEffect() {
 }
 
 void DepthOfFieldEffect::init(Adapter* adapter, const Screen& screen) {
-  hexBlurPass0 = loadPostProgram(adapter, "dof", "VS", "PSHexBlurPass0");
-  hexBlurPass1 = loadPostProgram(adapter, "dof", "VS", "PSHexBlurPass1");
-  circleOfConfusion = loadPostProgram(adapter, "dof", "VS", "PSCalcCoCSize");
-  combine = loadPostProgram(adapter, "dof", "VS", "PSCombine");
+  hexBlurPass0 = loadPassProgram(adapter, "dof", "VS", "PSHexBlurPass0");
+  hexBlurPass1 = loadPassProgram(adapter, "dof", "VS", "PSHexBlurPass1");
+  circleOfConfusion = loadPassProgram(adapter, "dof", "VS", "PSCalcCoCSize");
+  combine = loadPassProgram(adapter, "dof", "VS", "PSCombine");
   const std::int32_t width = screen.settings.width;
   const std::int32_t height = screen.settings.height;
-  blurTarget1 = createPostTarget(adapter, width, height, kFormatRGBA16F);
-  blurTarget2 = createPostTarget(adapter, width, height, kFormatRGBA16F);
-  circleOfConfusionTarget = createPostTarget(adapter, width, height, kFormatRGBA16F);
-  blurredTarget = createPostTarget(adapter, width, height, kFormatRGBA16F);
+  blurTarget1 = createPassTarget(adapter, width, height, kFormatRGBA16F);
+  blurTarget2 = createPassTarget(adapter, width, height, kFormatRGBA16F);
+  circleOfConfusionTarget = createPassTarget(adapter, width, height, kFormatRGBA16F);
+  blurredTarget = createPassTarget(adapter, width, height, kFormatRGBA16F);
 }
 
 void DepthOfFieldEffect::apply(Context* context, GpuResource* input, GpuResource* output, GpuResource* depth,

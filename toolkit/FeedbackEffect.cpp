@@ -17,10 +17,10 @@ FeedbackEffect::~FeedbackEffect() {
 }
 
 void FeedbackEffect::init(Adapter* adapter, const Screen& screen) {
-  feedback = loadPostProgram(adapter, "feedback", "VS", "PS");
-  copy = loadPostProgram(adapter, "copy", "VS", "PS");
-  historyTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
-  blendTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  feedback = loadPassProgram(adapter, "feedback", "VS", "PS");
+  copy = loadPassProgram(adapter, "copy", "VS", "PS");
+  historyTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  blendTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
   // The first feedback frame reads the history: give it defined contents.
   adapter->context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, historyTarget, nullptr, 0));
   adapter->context->unbindTargets();

@@ -7,7 +7,7 @@
 FxaaEffect::~FxaaEffect() { deletePostObject(program); }
 
 void FxaaEffect::init(Adapter* adapter) {
-  program = loadPostProgram(adapter, "fxaa", "mainVS", "mainPS");
+  program = loadPassProgram(adapter, "fxaa", "mainVS", "mainPS");
   program->renderState = adapter->getRenderState(defaultRenderStateDesc());
 }
 

@@ -10,31 +10,10 @@
 #include "engine/Shader.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PassSetup.h"
-#include "toolkit/ShaderLoader.h"
 
 namespace {
 
 constexpr std::int32_t kLookupSize = 512;
-
-GpuResource* createTarget(Adapter* adapter, FormatCode format, std::int32_t width, std::int32_t height) {
-  GpuResourceDesc desc{};
-  desc.flags = kResourceTexture | kResourceRenderTarget | kResourceShaderRead;
-  desc.format = format;
-  desc.width = width;
-  desc.height = height;
-  desc.mipLevels = 1;
-  desc.arraySize = 1;
-  return new GpuResource(adapter, desc);
-}
-
-Shader* loadPass(Adapter* adapter, const char* program, const char* vertexEntry, const char* pixelEntry) {
-  Shader* shader = new Shader(adapter);
-  ShaderEntryPoints entries;
-  entries.vs = vertexEntry;
-  entries.ps = pixelEntry;
-  loadShader(program, entries, *shader);
-  return shader;
-}
 
 // One 3-vertex full-screen draw into target alone.
 void fullScreenPass(Context* context, Shader* shader, GpuResource* target, ClearFlags clear) {
@@ -61,23 +40,23 @@ ImageLighting::~ImageLighting() {
 }
 
 void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
-  Shader* prefilter = loadPass(adapter, "prefilter_pbr", "mainVS", "mainPS");
-  lookupTexture = createTarget(adapter, kFormatRG16F, kLookupSize, kLookupSize);
+  Shader* prefilter = loadPassProgram(adapter, "prefilter_pbr", "mainVS", "mainPS");
+  lookupTexture = createPassTarget(adapter, kLookupSize, kLookupSize, kFormatRG16F);
   fullScreenPass(context, prefilter, lookupTexture, kClearColor | kClearDepthStencil);
   delete prefilter;
 
-  composite = loadPass(adapter, "imageLighting", "VS", "PS");
+  composite = loadPassProgram(adapter, "imageLighting", "VS", "PS");
   RenderState* blurState = adapter->getRenderState(
       passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite | kRenderCullBack, 0));
-  blurVertical = loadPass(adapter, "imageLighting", "VS", "PSVerticalB");
+  blurVertical = loadPassProgram(adapter, "imageLighting", "VS", "PSVerticalB");
   blurVertical->renderState = blurState;
-  blurHorizontal = loadPass(adapter, "imageLighting", "VS", "PSHorizontalB");
+  blurHorizontal = loadPassProgram(adapter, "imageLighting", "VS", "PSHorizontalB");
   blurHorizontal->renderState = blurState;
 
   const std::int32_t halfWidth = screen->settings.width / 2;
   const std::int32_t halfHeight = screen->settings.height / 2;
-  bloomTargetA = createTarget(adapter, kFormatRGBA16F, halfWidth, halfHeight);
-  bloomTargetB = createTarget(adapter, kFormatRGBA16F, halfWidth, halfHeight);
+  bloomTargetA = createPassTarget(adapter, halfWidth, halfHeight, kFormatRGBA16F);
+  bloomTargetB = createPassTarget(adapter, halfWidth, halfHeight, kFormatRGBA16F);
 }
 
 void ImageLighting::blurPass(Context* context, Shader* blur, GpuResource* source, GpuResource* target) {

@@ -12,7 +12,6 @@
 #include "toolkit/MatrixInverse.h"
 #include "toolkit/MeshBuilder.h"
 #include "toolkit/PassSetup.h"
-#include "toolkit/ShaderLoader.h"
 
 #include <cmath>
 
@@ -20,11 +19,7 @@ namespace {
 
 Shader* loadLightProgram(Adapter* adapter, const char* program, RenderStateFlags flags) {
   KX_CHECK(adapter != nullptr, "light set initialised without its adapter");
-  Shader* shader = new Shader(adapter);
-  ShaderEntryPoints entries;
-  entries.vs = "VS";
-  entries.ps = "PS";
-  loadShader(program, entries, *shader);
+  Shader* shader = loadPassProgram(adapter, program, "VS", "PS");
   shader->renderState = adapter->getRenderState(passRenderStateDesc(flags, kBlendAdditive));
   return shader;
 }

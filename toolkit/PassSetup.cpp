@@ -2,8 +2,30 @@
 
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
+#include "engine/GpuResource.h"
 #include "engine/Log.h"
 #include "engine/Shader.h"
+#include "toolkit/ShaderLoader.h"
+
+Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry) {
+  Shader* program = new Shader(adapter);
+  ShaderEntryPoints entries;
+  entries.vs = vertexEntry;
+  entries.ps = pixelEntry;
+  loadShader(name, entries, *program);
+  return program;
+}
+
+GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format) {
+  GpuResourceDesc desc{};
+  desc.flags = kResourceTexture | kResourceRenderTarget | kResourceShaderRead;
+  desc.format = format;
+  desc.width = width;
+  desc.height = height;
+  desc.arraySize = 1;
+  desc.mipLevels = 1;
+  return new GpuResource(adapter, desc);
+}
 
 SamplerState* passSampler(Adapter* adapter, SamplerCode code) {
   SamplerDesc desc{};

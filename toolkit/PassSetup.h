@@ -1,7 +1,9 @@
 #pragma once
-// Pieces shared by the lighting passes: their samplers and render states from the adapter's
-// caches, a program's constant buffer, and the per-pass camera constants.
+// Pieces shared by the lighting and post passes: their programs, targets, samplers and render
+// states from the adapter's caches, a program's constant buffer, and the per-pass camera
+// constants.
 
+#include "engine/Format.h"
 #include "engine/Matrix4.h"
 #include "engine/RenderStateDesc.h"
 #include "engine/SamplerDesc.h"
@@ -11,9 +13,17 @@
 
 class Adapter;
 class ConstantBuffer;
+class GpuResource;
 class RenderState;
 class SamplerState;
 class Shader;
+
+// A new program of the named entries, loaded through the shader loader (a missing stage stays
+// absent), with the adapter's default render state.
+Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry);
+
+// A 2D shader-readable render target, one mip level.
+GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format);
 
 // The sampler of the code with LOD range -1e-37 to 1e37, anisotropy 8 and border 0.
 SamplerState* passSampler(Adapter* adapter, SamplerCode code);

@@ -3,8 +3,8 @@
 // at bind point 0, textures in pixel slots with their samplers, the outputs cleared to zero and
 // bound without depth, a triangle strip drawn, the targets unbound again.
 
-#include "engine/Format.h"
 #include "engine/SamplerDesc.h"
+#include "toolkit/PassSetup.h"
 
 #include <cstdint>
 
@@ -16,18 +16,10 @@ class Shader;
 
 constexpr SamplerCode kSamplerBilinearClampUWrapVW = 0x10003;
 
-// A new program of the named entries, loaded through the shader loader (a missing stage stays
-// absent), with the adapter's default render state.
-Shader* loadPostProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry);
-
-// A 2D shader-readable render target, one mip level.
-GpuResource* createPostTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format);
-
 // The program's constant buffer 0; a program without one is a programming error.
 ConstantBuffer& postConstants(Shader* program);
 
-// Binds the texture to the pixel slot with the sampler of the code (full LOD range,
-// anisotropy 8, border 0).
+// Binds the texture to the pixel slot with the pass sampler of the code.
 void setPostTexture(Shader* program, std::uint32_t slot, GpuResource* texture, SamplerCode code);
 
 // Clears and binds output (and secondOutput as colour target 1), draws vertexCount vertices,

@@ -27,11 +27,11 @@ void PostStack::init(Adapter* adapter, const Screen& screen, const Camera& camer
   bloom.init(adapter, screen);
   feedback.init(adapter, screen);
   brightnessAccumulation.init(adapter, screen);
-  grain.program = loadPostProgram(adapter, "grain", "VS", "PS");
-  vhs.program = loadPostProgram(adapter, "vhs", "VS", "PS");
-  colorGrade.program = loadPostProgram(adapter, "colorGrade", "VS", "PS");
-  pingTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
-  pongTarget = createPostTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  grain.program = loadPassProgram(adapter, "grain", "VS", "PS");
+  vhs.program = loadPassProgram(adapter, "vhs", "VS", "PS");
+  colorGrade.program = loadPassProgram(adapter, "colorGrade", "VS", "PS");
+  pingTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  pongTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
 }
 
 void PostStack::push(const PostEffectEntry& entry) {

@@ -30,10 +30,10 @@ SsaoEffect::~SsaoEffect() {
 }
 
 void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewDegrees, float farPlane) {
-  occlusion = loadPostProgram(adapter, "ssao", "VS", "PS");
-  verticalBlur = loadPostProgram(adapter, "ssaoBlur", "VS", "PSVertical");
-  horizontalBlur = loadPostProgram(adapter, "ssaoBlur", "VS", "PSHorizontal");
-  combine = loadPostProgram(adapter, "ssaoBlur", "VS", "PSCombine");
+  occlusion = loadPassProgram(adapter, "ssao", "VS", "PS");
+  verticalBlur = loadPassProgram(adapter, "ssaoBlur", "VS", "PSVertical");
+  horizontalBlur = loadPassProgram(adapter, "ssaoBlur", "VS", "PSHorizontal");
+  combine = loadPassProgram(adapter, "ssaoBlur", "VS", "PSCombine");
 
   // Texels in row order, channels red, green, blue, alpha.
   std::uint8_t texels[kRandomSize * kRandomSize * 4];
@@ -49,8 +49,8 @@ void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewD
 
   const std::int32_t width = screen.settings.width;
   const std::int32_t height = screen.settings.height;
-  occlusionTargetA = createPostTarget(adapter, width, height, kFormatRGBA8);
-  occlusionTargetB = createPostTarget(adapter, width, height, kFormatRGBA8);
+  occlusionTargetA = createPassTarget(adapter, width, height, kFormatRGBA8);
+  occlusionTargetB = createPassTarget(adapter, width, height, kFormatRGBA8);
 
   makeSampleOffsets();
 

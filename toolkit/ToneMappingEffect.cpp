@@ -8,7 +8,7 @@
 ToneMappingEffect::~ToneMappingEffect() { deletePostObject(program); }
 
 void ToneMappingEffect::init(Adapter* adapter) {
-  program = loadPostProgram(adapter, "toneMapping", "mainVS", "mainPS");
+  program = loadPassProgram(adapter, "toneMapping", "mainVS", "mainPS");
   program->renderState = adapter->getRenderState(defaultRenderStateDesc());
 }
 
