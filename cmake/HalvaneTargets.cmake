@@ -23,10 +23,11 @@ function(halvane_test_folder name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              HALVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Discovery and every test run through env with the headless settings.
+  # Discovery and every test run through env with the headless settings. The leak checker skips
+  # thread-local storage: the GL driver's dynamic TLS makes its scan crash.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
