@@ -5,6 +5,7 @@
 #include "platform/GlShaderProgram.h"
 #include "platform/WinTypes.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <array>
@@ -56,9 +57,10 @@ public:
   GlDevice& operator=(const GlDevice&) = delete;
 
   // Makes this device's context current on this thread (on its hidden window unless a swap
-  // chain's window took over).
+  // chain's window took over). Destroying the window a context is current on leaves none
+  // current, so SDL is asked as well.
   void makeCurrent() {
-    if (current_ != this) bind(window_);
+    if (current_ != this || SDL_GL_GetCurrentContext() != context_) bind(window_);
   }
   // Makes the context current on a window for presenting to it.
   bool makeCurrentOn(SDL_Window* window);
