@@ -16,6 +16,7 @@
 #include "toolkit/LightSet.h"
 #include "toolkit/ShaderLoader.h"
 #include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -59,14 +60,7 @@ struct LightPassScene {
   }
 
   static GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
-    GpuResourceDesc desc{};
-    desc.flags = kResourceTexture | kResourceShaderRead | bind;
-    desc.format = format;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.arraySize = 1;
-    desc.mipLevels = 1;
-    return new GpuResource(currentAdapter, desc);
+    return newTexture2D(currentAdapter, kWidth, kHeight, format, bind);
   }
 
   // Waits until the lit target is drawn by copying it out.

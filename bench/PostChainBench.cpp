@@ -13,6 +13,7 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -52,14 +53,7 @@ const std::vector<ChainEntry> kChains[] = {
 };
 
 GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
-  GpuResourceDesc desc;
-  desc.flags = kResourceTexture | kResourceShaderRead | bind;
-  desc.format = format;
-  desc.width = kWidth;
-  desc.height = kHeight;
-  desc.arraySize = 1;
-  desc.mipLevels = 1;
-  return new GpuResource(currentAdapter, desc);
+  return newTexture2D(currentAdapter, kWidth, kHeight, format, bind);
 }
 
 void clear(GpuResource* target, GpuResource* depth, const float (&colour)[4], float depthValue) {

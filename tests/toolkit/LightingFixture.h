@@ -18,6 +18,7 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/MeshBuilder.h"
 #include "tools/headless/HalfFloat.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <cmath>
@@ -73,22 +74,10 @@ struct Material {
 struct DeferredScene {
   DeferredScene(Adapter* adapter, std::int32_t w, std::int32_t h) : width(w), height(h) {
     gBuffer.create(adapter, w, h);
-    depth.reset(texture(adapter, kFormatDepth24Stencil8, kResourceDepthStencil, w, h));
-    lit.reset(texture(adapter, kFormatRGBA16F, kResourceRenderTarget, w, h));
+    depth.reset(newTexture2D(adapter, w, h, kFormatDepth24Stencil8, kResourceDepthStencil));
+    lit.reset(newTexture2D(adapter, w, h, kFormatRGBA16F, kResourceRenderTarget));
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(w, h);
-  }
-
-  static GpuResource* texture(Adapter* adapter, FormatCode format, GpuResourceFlags bind, std::int32_t w,
-                              std::int32_t h) {
-    GpuResourceDesc desc{};
-    desc.flags = kResourceTexture | kResourceShaderRead | bind;
-    desc.format = format;
-    desc.width = w;
-    desc.height = h;
-    desc.arraySize = 1;
-    desc.mipLevels = 1;
-    return new GpuResource(adapter, desc);
   }
 
   // The point of the plane z = depth seen through the centre of pixel (x, y).

@@ -8,6 +8,7 @@
 #include "engine/Subsystem.h"
 #include "engine/VertexFormat.h"
 #include "tests/engine/ScreenFixture.h"
+#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -16,14 +17,7 @@ namespace {
 class ParticleRendering : public ScreenTest {
 protected:
   static GpuResource* target(FormatCode format, GpuResourceFlags bind) {
-    GpuResourceDesc desc{};
-    desc.flags = kResourceTexture | kResourceShaderRead | bind;
-    desc.format = format;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.arraySize = 1;
-    desc.mipLevels = 1;
-    return new GpuResource(adapter(), desc);
+    return newTexture2D(adapter(), kWidth, kHeight, format, bind);
   }
 
   // The renderers load the baked programs under data/ through the file handler.

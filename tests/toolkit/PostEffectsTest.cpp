@@ -1,4 +1,5 @@
 #include "tests/toolkit/PostFixture.h"
+#include "tools/headless/NewTexture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,8 @@ TEST_F(PostEffects, DepthOfFieldKeepsTheFocusPlaneSharpAndBlursOutOfFocus) {
     for (int x = 0; x < kWidth; ++x) stripes[y * kWidth + x] = (x / 2) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
   auto source = rgba8(stripes);
   auto output = texture(kFormatRGBA8);
-  GpuResourceDesc desc;
-  desc.flags = kResourceTexture | kResourceShaderRead | kResourceDepthStencil;
-  desc.format = kFormatDepth24Stencil8;
-  desc.width = kWidth;
-  desc.height = kHeight;
-  desc.arraySize = 1;
-  desc.mipLevels = 1;
-  GpuResource depth(adapter(), desc);
+  std::unique_ptr<GpuResource> depth(
+      newTexture2D(adapter(), kWidth, kHeight, kFormatDepth24Stencil8, kResourceDepthStencil));
 
   // Focus at 5 units; the lens is opened wide so that the picture, 48 pixels high, shows it.
   PostEffectEntry dof;
@@ -142,13 +137,13 @@ TEST_F(PostEffects, DepthOfFieldKeepsTheFocusPlaneSharpAndBlursOutOfFocus) {
   for (const Case c : {Case{5.0f, true}, Case{2000.0f, false}}) {
     SCOPED_TRACE(c.z);
     RenderTargetSet clear;
-    clear.depth = &depth;
+    clear.depth = depth.get();
     clear.clearFlags = kClearDepthStencil;
     clear.clearDepth = depthAt(c.z);
     context()->bindTargets(clear);
     context()->unbindTargets();
     push(dof);
-    apply(source.get(), output.get(), nullptr, &depth);
+    apply(source.get(), output.get(), nullptr, depth.get());
     const std::vector<std::uint32_t> pixels = readPixels(output.get());
     int lowest = 255, highest = 0;
     for (int x = 16; x < 48; ++x) {

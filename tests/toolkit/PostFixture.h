@@ -10,6 +10,7 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HalfFloat.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <cmath>
@@ -50,14 +51,7 @@ protected:
   // A render target and shader resource, optionally with contents (rows of width texels).
   static std::unique_ptr<GpuResource> texture(FormatCode format, const void* data = nullptr, std::size_t size = 0,
                                               int width = kWidth, int height = kHeight) {
-    GpuResourceDesc desc;
-    desc.flags = kResourceTexture | kResourceShaderRead | kResourceRenderTarget;
-    desc.format = format;
-    desc.width = width;
-    desc.height = height;
-    desc.arraySize = 1;
-    desc.mipLevels = 1;
-    return std::make_unique<GpuResource>(adapter(), desc, data, size);
+    return std::unique_ptr<GpuResource>(newTexture2D(adapter(), width, height, format, kResourceRenderTarget, data, size));
   }
 
   static std::unique_ptr<GpuResource> rgba8(const std::vector<std::uint32_t>& texels) {

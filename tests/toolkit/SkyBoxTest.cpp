@@ -8,6 +8,7 @@
 #include "engine/Subsystem.h"
 #include "tests/engine/ScreenFixture.h"
 #include "toolkit/TextureCache.h"
+#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -21,12 +22,7 @@ protected:
     sky.init(adapter());
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      GpuResourceDesc desc{};
-      desc.flags = kResourceTexture | kResourceShaderRead | flags;
-      desc.format = format;
-      desc.width = kWidth;
-      desc.height = kHeight;
-      slot->reset(new GpuResource(adapter(), desc));
+      slot->reset(newTexture2D(adapter(), kWidth, kHeight, format, flags));
     }
   }
 

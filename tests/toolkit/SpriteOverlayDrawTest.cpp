@@ -7,6 +7,7 @@
 #include "platform/WicImaging.h"
 #include "tests/engine/ScreenFixture.h"
 #include "toolkit/TextureCache.h"
+#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -25,12 +26,7 @@ protected:
     overlay.init(adapter(), currentScreen);
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      GpuResourceDesc desc{};
-      desc.flags = kResourceTexture | kResourceShaderRead | flags;
-      desc.format = format;
-      desc.width = kWidth;
-      desc.height = kHeight;
-      slot->reset(new GpuResource(adapter(), desc));
+      slot->reset(newTexture2D(adapter(), kWidth, kHeight, format, flags));
     }
   }
 

@@ -10,6 +10,7 @@
 #include "toolkit/MatrixInverse.h"
 #include "toolkit/TextureCache.h"
 #include "tools/headless/HalfFloat.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 #include "tools/particlepreview/PlateField.h"
 #include "tools/toolsupport/ToolError.h"
@@ -21,17 +22,6 @@ namespace {
 
 constexpr std::int32_t kPlateCount = 700;
 constexpr std::int32_t kDustCount = 1800;
-
-GpuResource* target(Adapter* adapter, FormatCode format, GpuResourceFlags bind, std::int32_t w, std::int32_t h) {
-  GpuResourceDesc desc{};
-  desc.flags = kResourceTexture | kResourceShaderRead | bind;
-  desc.format = format;
-  desc.width = w;
-  desc.height = h;
-  desc.arraySize = 1;
-  desc.mipLevels = 1;
-  return new GpuResource(adapter, desc);
-}
 
 // The sky cube holds display values already: the light is clamped, not curved (a NaN shows
 // as black).
@@ -47,8 +37,8 @@ ParticlePreview::ParticlePreview(Adapter* adapter, Screen* screen)
   camera_.lookAt({-1.5f, 3.2f, -9.0f, 0.0f}, {0.5f, 0.2f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   camera_.updateProjection(width_, height_);
   gBuffer_.create(adapter, width_, height_);
-  depth_.reset(target(adapter, kFormatDepth24Stencil8, kResourceDepthStencil, width_, height_));
-  lit_.reset(target(adapter, kFormatRGBA16F, kResourceRenderTarget, width_, height_));
+  depth_.reset(newTexture2D(adapter, width_, height_, kFormatDepth24Stencil8, kResourceDepthStencil));
+  lit_.reset(newTexture2D(adapter, width_, height_, kFormatRGBA16F, kResourceRenderTarget));
   sky_.init(adapter);
 
   lights_.adapter = adapter;

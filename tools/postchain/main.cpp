@@ -12,6 +12,7 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 #include "tools/postchain/TestScene.h"
 #include "tools/toolsupport/AtomicFile.h"
@@ -23,19 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 GpuResource* floatTexture(Adapter* adapter, int width, int height, const std::vector<float>& texels) {
-  GpuResourceDesc desc;
-  desc.flags = kResourceTexture | kResourceShaderRead;
-  desc.format = kFormatRGBA32F;
-  desc.width = width;
-  desc.height = height;
-  desc.arraySize = 1;
-  desc.mipLevels = 1;
-  return new GpuResource(adapter, desc, texels.data(), texels.size() * sizeof(float));
+  return newTexture2D(adapter, width, height, kFormatRGBA32F, 0, texels.data(), texels.size() * sizeof(float));
 }
 
 datagen::RgbaImage readBack(Adapter* adapter, GpuResource* target) {
@@ -79,19 +74,12 @@ void renderChain(const std::string& path, int width, int height) {
     GpuResource* depth = floatTexture(adapter, width, height, scene.depth);
     GBuffer gBuffer;
     gBuffer.textures[1] = floatTexture(adapter, width, height, scene.normalDepth);
-    GpuResourceDesc finalDesc;
-    finalDesc.flags = kResourceTexture | kResourceShaderRead | kResourceRenderTarget;
-    finalDesc.format = kFormatRGBA8;
-    finalDesc.width = width;
-    finalDesc.height = height;
-    finalDesc.arraySize = 1;
-    finalDesc.mipLevels = 1;
-    GpuResource finalTarget(adapter, finalDesc);
+    std::unique_ptr<GpuResource> finalTarget(newTexture2D(adapter, width, height, kFormatRGBA8, kResourceRenderTarget));
 
     using enum PostEffectType;
     for (PostEffectType type : {Ssao, Bloom, DepthOfField, ToneMapping, Fxaa, Grain}) push(stack, type);
-    stack.apply(adapter->context, colour, &finalTarget, gBuffer, depth, camera);
-    datagen::writeFileAtomically(path, datagen::encodePng(readBack(adapter, &finalTarget)));
+    stack.apply(adapter->context, colour, finalTarget.get(), gBuffer, depth, camera);
+    datagen::writeFileAtomically(path, datagen::encodePng(readBack(adapter, finalTarget.get())));
     delete colour;
     delete depth;
   }
