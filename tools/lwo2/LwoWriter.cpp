@@ -34,6 +34,18 @@ void writeVector(BigEndianWriter& out, Vec3 v) {
   out.f4(v.z);
 }
 
+// A PTAG chunk of the type: each polygon's index and its tag.
+void writePolygonTags(BigEndianWriter& out, const Layer& layer, uint32_t longFrom, const char (&type)[5],
+                      uint16_t Polygon::*tag) {
+  const size_t chunk = out.beginChunk("PTAG");
+  out.id4(type);
+  for (size_t i = 0; i < layer.polygons.size(); ++i) {
+    out.vx(static_cast<uint32_t>(i), longFrom);
+    out.u2(layer.polygons[i].*tag);
+  }
+  out.endChunk(chunk);
+}
+
 void writeLayer(BigEndianWriter& out, const Layer& layer, uint32_t longFrom) {
   size_t chunk = out.beginChunk("LAYR");
   out.u2(layer.number);
@@ -83,23 +95,8 @@ void writeLayer(BigEndianWriter& out, const Layer& layer, uint32_t longFrom) {
   }
   out.endChunk(chunk);
 
-  chunk = out.beginChunk("PTAG");
-  out.id4("SURF");
-  for (size_t i = 0; i < layer.polygons.size(); ++i) {
-    out.vx(static_cast<uint32_t>(i), longFrom);
-    out.u2(layer.polygons[i].surface);
-  }
-  out.endChunk(chunk);
-
-  if (layer.writeSmoothingGroups) {
-    chunk = out.beginChunk("PTAG");
-    out.id4("SMGP");
-    for (size_t i = 0; i < layer.polygons.size(); ++i) {
-      out.vx(static_cast<uint32_t>(i), longFrom);
-      out.u2(layer.polygons[i].smoothingGroup);
-    }
-    out.endChunk(chunk);
-  }
+  writePolygonTags(out, layer, longFrom, "SURF", &Polygon::surface);
+  if (layer.writeSmoothingGroups) writePolygonTags(out, layer, longFrom, "SMGP", &Polygon::smoothingGroup);
 
   if (!layer.normalMapName.empty()) {
     chunk = out.beginChunk("VMAD");
