@@ -7,12 +7,12 @@
 #include "toolkit/PostEffectPass.h"
 
 BloomEffect::~BloomEffect() {
-  deletePostObject(extract);
-  deletePostObject(verticalBlur);
-  deletePostObject(horizontalBlur);
-  deletePostObject(combine);
-  deletePostObject(bloomTargetA);
-  deletePostObject(bloomTargetB);
+  deletePassObject(extract);
+  deletePassObject(verticalBlur);
+  deletePassObject(horizontalBlur);
+  deletePassObject(combine);
+  deletePassObject(bloomTargetA);
+  deletePassObject(bloomTargetB);
 }
 
 void BloomEffect::init(Adapter* adapter, const Screen& screen) {

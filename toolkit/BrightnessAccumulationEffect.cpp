@@ -7,9 +7,9 @@
 #include "toolkit/PostEffectPass.h"
 
 BrightnessAccumulationEffect::~BrightnessAccumulationEffect() {
-  deletePostObject(accumulation);
-  deletePostObject(copy);
-  deletePostObject(halfSizeTarget);
+  deletePassObject(accumulation);
+  deletePassObject(copy);
+  deletePassObject(halfSizeTarget);
 }
 
 void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) {

@@ -3,7 +3,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-ColorGradeEffect::~ColorGradeEffect() { deletePostObject(program); }
+ColorGradeEffect::~ColorGradeEffect() { deletePassObject(program); }
 
 void ColorGradeEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
   setPostTexture(program, 0, input, kSamplerPointWrap);

@@ -8,14 +8,14 @@
 #include "toolkit/PostEffectPass.h"
 
 DepthOfFieldEffect::~DepthOfFieldEffect() {
-  deletePostObject(hexBlurPass0);
-  deletePostObject(hexBlurPass1);
-  deletePostObject(circleOfConfusion);
-  deletePostObject(combine);
-  deletePostObject(blurTarget1);
-  deletePostObject(blurTarget2);
-  deletePostObject(circleOfConfusionTarget);
-  deletePostObject(blurredTarget);
+  deletePassObject(hexBlurPass0);
+  deletePassObject(hexBlurPass1);
+  deletePassObject(circleOfConfusion);
+  deletePassObject(combine);
+  deletePassObject(blurTarget1);
+  deletePassObject(blurTarget2);
+  deletePassObject(circleOfConfusionTarget);
+  deletePassObject(blurredTarget);
 }
 
 void DepthOfFieldEffect::init(Adapter* adapter, const Screen& screen) {

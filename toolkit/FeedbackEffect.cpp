@@ -10,10 +10,10 @@
 #include "toolkit/PostEffectPass.h"
 
 FeedbackEffect::~FeedbackEffect() {
-  deletePostObject(feedback);
-  deletePostObject(copy);
-  deletePostObject(historyTarget);
-  deletePostObject(blendTarget);
+  deletePassObject(feedback);
+  deletePassObject(copy);
+  deletePassObject(historyTarget);
+  deletePassObject(blendTarget);
 }
 
 void FeedbackEffect::init(Adapter* adapter, const Screen& screen) {

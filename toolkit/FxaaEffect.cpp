@@ -4,7 +4,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-FxaaEffect::~FxaaEffect() { deletePostObject(program); }
+FxaaEffect::~FxaaEffect() { deletePassObject(program); }
 
 void FxaaEffect::init(Adapter* adapter) {
   program = loadPassProgram(adapter, "fxaa", "mainVS", "mainPS");

@@ -4,7 +4,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-GrainEffect::~GrainEffect() { deletePostObject(program); }
+GrainEffect::~GrainEffect() { deletePassObject(program); }
 
 void GrainEffect::apply(Context* context, GpuResource* input, GpuResource* output, float seconds) {
   ConstantBuffer& constants = postConstants(program);

@@ -25,18 +25,12 @@ void fullScreenPass(Context* context, Shader* shader, GpuResource* target, Clear
 }  // namespace
 
 ImageLighting::~ImageLighting() {
-  delete composite;
-  composite = nullptr;
-  delete lookupTexture;
-  lookupTexture = nullptr;
-  delete blurVertical;
-  blurVertical = nullptr;
-  delete blurHorizontal;
-  blurHorizontal = nullptr;
-  delete bloomTargetA;
-  bloomTargetA = nullptr;
-  delete bloomTargetB;
-  bloomTargetB = nullptr;
+  deletePassObject(composite);
+  deletePassObject(lookupTexture);
+  deletePassObject(blurVertical);
+  deletePassObject(blurHorizontal);
+  deletePassObject(bloomTargetA);
+  deletePassObject(bloomTargetB);
 }
 
 void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {

@@ -58,14 +58,10 @@ void drawVolume(Context* context, Shader* program, Geometry* volume) {
 }  // namespace
 
 LightSet::~LightSet() {
-  delete pointLightProgram;
-  pointLightProgram = nullptr;
-  delete directionalLightProgram;
-  directionalLightProgram = nullptr;
-  delete lineLightProgram;
-  lineLightProgram = nullptr;
-  delete sphereVolume;
-  sphereVolume = nullptr;
+  deletePassObject(pointLightProgram);
+  deletePassObject(directionalLightProgram);
+  deletePassObject(lineLightProgram);
+  deletePassObject(sphereVolume);
 }
 
 void LightSet::initPointLights() {

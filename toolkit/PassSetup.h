@@ -39,3 +39,10 @@ ConstantBuffer& passConstants(Shader& shader, std::uint32_t bindPoint);
 // Writes "gInvWorldViewProj", "gInvView" (the camera basis) and "gEyePos" into a mapped buffer.
 void setCameraConstants(ConstantBuffer& constants, const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
                         const Vector4& eyePosition);
+
+// Deletes and nulls.
+template <class T>
+void deletePassObject(T*& object) {
+  delete object;
+  object = nullptr;
+}

@@ -29,10 +29,3 @@ void runPostPass(Context* context, Shader* program, GpuResource* output, std::ui
 
 // The time the animated effects receive: the seconds plus one, added in double precision.
 inline float postEffectTime(float seconds) { return static_cast<float>(static_cast<double>(seconds) + 1.0); }
-
-// Deletes and nulls.
-template <class T>
-void deletePostObject(T*& object) {
-  delete object;
-  object = nullptr;
-}

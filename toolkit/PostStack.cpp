@@ -14,8 +14,8 @@ PostStack& PostStack::instance() {
 }
 
 PostStack::~PostStack() {
-  deletePostObject(pingTarget);
-  deletePostObject(pongTarget);
+  deletePassObject(pingTarget);
+  deletePassObject(pongTarget);
 }
 
 void PostStack::init(Adapter* adapter, const Screen& screen, const Camera& camera) {

@@ -20,13 +20,13 @@ float drawFraction() { return static_cast<float>(randomDraw()) / 32767.0f; }
 }  // namespace
 
 SsaoEffect::~SsaoEffect() {
-  deletePostObject(occlusion);
-  deletePostObject(verticalBlur);
-  deletePostObject(horizontalBlur);
-  deletePostObject(combine);
-  deletePostObject(occlusionTargetA);
-  deletePostObject(randomTexture);
-  deletePostObject(occlusionTargetB);
+  deletePassObject(occlusion);
+  deletePassObject(verticalBlur);
+  deletePassObject(horizontalBlur);
+  deletePassObject(combine);
+  deletePassObject(occlusionTargetA);
+  deletePassObject(randomTexture);
+  deletePassObject(occlusionTargetB);
 }
 
 void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewDegrees, float farPlane) {

@@ -5,7 +5,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-ToneMappingEffect::~ToneMappingEffect() { deletePostObject(program); }
+ToneMappingEffect::~ToneMappingEffect() { deletePassObject(program); }
 
 void ToneMappingEffect::init(Adapter* adapter) {
   program = loadPassProgram(adapter, "toneMapping", "mainVS", "mainPS");

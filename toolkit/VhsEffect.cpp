@@ -4,7 +4,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-VhsEffect::~VhsEffect() { deletePostObject(program); }
+VhsEffect::~VhsEffect() { deletePassObject(program); }
 
 void VhsEffect::apply(Context* context, GpuResource* input, GpuResource* output, float seconds) {
   ConstantBuffer& constants = postConstants(program);
