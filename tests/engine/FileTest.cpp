@@ -13,12 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a scratch folder as the working directory, with the file subsystem started.
+// Runs in a scratch folder of its own (tests run in parallel processes) as the working
+// directory, with the file subsystem started.
 class FileTest : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_ = fs::current_path();
-    root_ = fs::path(HALVANE_BINARY_DIR) / "file-test";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(HALVANE_BINARY_DIR) / "file-test" / test->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "meshes");
     fs::current_path(root_);

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 class Win32FilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root_ = fs::path(HALVANE_BINARY_DIR) / "win32-files-test";
+    // A folder per test: tests run in parallel processes.
+    root_ = fs::path(HALVANE_BINARY_DIR) / "win32-files-test" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "sub");
     std::ofstream(root_ / "sub" / "ten.bin", std::ios::binary) << "0123456789";
