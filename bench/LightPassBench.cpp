@@ -14,9 +14,9 @@
 #include "engine/Subsystem.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/LightSet.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +60,7 @@ struct LightPassScene {
   }
 
   static GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
-    return newTexture2D(currentAdapter, kWidth, kHeight, format, bind);
+    return createPassTexture(currentAdapter, kWidth, kHeight, format, bind);
   }
 
   // Waits until the lit target is drawn by copying it out.

@@ -11,9 +11,9 @@
 #include "engine/Screen.h"
 #include "engine/Subsystem.h"
 #include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +53,7 @@ const std::vector<ChainEntry> kChains[] = {
 };
 
 GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
-  return newTexture2D(currentAdapter, kWidth, kHeight, format, bind);
+  return createPassTexture(currentAdapter, kWidth, kHeight, format, bind);
 }
 
 void clear(GpuResource* target, GpuResource* depth, const float (&colour)[4], float depthValue) {

@@ -16,15 +16,20 @@ Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEn
   return program;
 }
 
-GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format) {
+GpuResource* createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format,
+                               GpuResourceFlags bind, const void* texels, std::size_t size) {
   GpuResourceDesc desc{};
-  desc.flags = kResourceTexture | kResourceRenderTarget | kResourceShaderRead;
+  desc.flags = kResourceTexture | kResourceShaderRead | bind;
   desc.format = format;
   desc.width = width;
   desc.height = height;
   desc.arraySize = 1;
   desc.mipLevels = 1;
-  return new GpuResource(adapter, desc);
+  return new GpuResource(adapter, desc, texels, size);
+}
+
+GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format) {
+  return createPassTexture(adapter, width, height, format, kResourceRenderTarget);
 }
 
 SamplerState* passSampler(Adapter* adapter, SamplerCode code) {

@@ -4,11 +4,13 @@
 // constants.
 
 #include "engine/Format.h"
+#include "engine/GpuResourceDesc.h"
 #include "engine/Matrix4.h"
 #include "engine/RenderStateDesc.h"
 #include "engine/SamplerDesc.h"
 #include "engine/Vector4.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Adapter;
@@ -21,6 +23,11 @@ class Shader;
 // A new program of the named entries, loaded through the shader loader (a missing stage stays
 // absent), with the adapter's default render state.
 Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry);
+
+// A new shader-readable 2D texture of one mip level, also bound as bind says (render target,
+// depth-stencil or 0), optionally with texels (rows of width texels, size bytes).
+GpuResource* createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format,
+                               GpuResourceFlags bind, const void* texels = nullptr, std::size_t size = 0);
 
 // A 2D shader-readable render target, one mip level.
 GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format);

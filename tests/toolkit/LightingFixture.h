@@ -17,8 +17,8 @@
 #include "tests/toolkit/RecordingDeviceContext.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/MeshBuilder.h"
+#include "toolkit/PassSetup.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <cmath>
@@ -74,8 +74,8 @@ struct Material {
 struct DeferredScene {
   DeferredScene(Adapter* adapter, std::int32_t w, std::int32_t h) : width(w), height(h) {
     gBuffer.create(adapter, w, h);
-    depth.reset(newTexture2D(adapter, w, h, kFormatDepth24Stencil8, kResourceDepthStencil));
-    lit.reset(newTexture2D(adapter, w, h, kFormatRGBA16F, kResourceRenderTarget));
+    depth.reset(createPassTexture(adapter, w, h, kFormatDepth24Stencil8, kResourceDepthStencil));
+    lit.reset(createPassTexture(adapter, w, h, kFormatRGBA16F, kResourceRenderTarget));
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(w, h);
   }

@@ -1,5 +1,6 @@
 #include "toolkit/InstancedMeshRenderer.h"
 #include "toolkit/ParticleSystem.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/PointSpriteRenderer.h"
 
 #include "engine/Camera.h"
@@ -8,7 +9,6 @@
 #include "engine/Subsystem.h"
 #include "engine/VertexFormat.h"
 #include "tests/engine/ScreenFixture.h"
-#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace {
 class ParticleRendering : public ScreenTest {
 protected:
   static GpuResource* target(FormatCode format, GpuResourceFlags bind) {
-    return newTexture2D(adapter(), kWidth, kHeight, format, bind);
+    return createPassTexture(adapter(), kWidth, kHeight, format, bind);
   }
 
   // The renderers load the baked programs under data/ through the file handler.

@@ -1,5 +1,5 @@
 #include "tests/toolkit/PostFixture.h"
-#include "tools/headless/NewTexture2D.h"
+#include "toolkit/PassSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST_F(PostEffects, DepthOfFieldKeepsTheFocusPlaneSharpAndBlursOutOfFocus) {
   auto source = rgba8(stripes);
   auto output = texture(kFormatRGBA8);
   std::unique_ptr<GpuResource> depth(
-      newTexture2D(adapter(), kWidth, kHeight, kFormatDepth24Stencil8, kResourceDepthStencil));
+      createPassTexture(adapter(), kWidth, kHeight, kFormatDepth24Stencil8, kResourceDepthStencil));
 
   // Focus at 5 units; the lens is opened wide so that the picture, 48 pixels high, shows it.
   PostEffectEntry dof;

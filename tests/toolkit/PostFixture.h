@@ -8,9 +8,9 @@
 #include "engine/Subsystem.h"
 #include "tests/engine/ScreenFixture.h"
 #include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <cmath>
@@ -51,7 +51,8 @@ protected:
   // A render target and shader resource, optionally with contents (rows of width texels).
   static std::unique_ptr<GpuResource> texture(FormatCode format, const void* data = nullptr, std::size_t size = 0,
                                               int width = kWidth, int height = kHeight) {
-    return std::unique_ptr<GpuResource>(newTexture2D(adapter(), width, height, format, kResourceRenderTarget, data, size));
+    return std::unique_ptr<GpuResource>(
+        createPassTexture(adapter(), width, height, format, kResourceRenderTarget, data, size));
   }
 
   static std::unique_ptr<GpuResource> rgba8(const std::vector<std::uint32_t>& texels) {

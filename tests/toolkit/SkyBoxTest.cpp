@@ -7,8 +7,8 @@
 #include "engine/Shader.h"
 #include "engine/Subsystem.h"
 #include "tests/engine/ScreenFixture.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
-#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ protected:
     sky.init(adapter());
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      slot->reset(newTexture2D(adapter(), kWidth, kHeight, format, flags));
+      slot->reset(createPassTexture(adapter(), kWidth, kHeight, format, flags));
     }
   }
 

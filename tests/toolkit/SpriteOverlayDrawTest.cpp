@@ -6,8 +6,8 @@
 #include "engine/Timer.h"
 #include "platform/WicImaging.h"
 #include "tests/engine/ScreenFixture.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
-#include "tools/headless/NewTexture2D.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ protected:
     overlay.init(adapter(), currentScreen);
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      slot->reset(newTexture2D(adapter(), kWidth, kHeight, format, flags));
+      slot->reset(createPassTexture(adapter(), kWidth, kHeight, format, flags));
     }
   }
 

@@ -8,9 +8,9 @@
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "toolkit/MatrixInverse.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 #include "tools/particlepreview/PlateField.h"
 #include "tools/toolsupport/ToolError.h"
@@ -37,8 +37,8 @@ ParticlePreview::ParticlePreview(Adapter* adapter, Screen* screen)
   camera_.lookAt({-1.5f, 3.2f, -9.0f, 0.0f}, {0.5f, 0.2f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   camera_.updateProjection(width_, height_);
   gBuffer_.create(adapter, width_, height_);
-  depth_.reset(newTexture2D(adapter, width_, height_, kFormatDepth24Stencil8, kResourceDepthStencil));
-  lit_.reset(newTexture2D(adapter, width_, height_, kFormatRGBA16F, kResourceRenderTarget));
+  depth_.reset(createPassTexture(adapter, width_, height_, kFormatDepth24Stencil8, kResourceDepthStencil));
+  lit_.reset(createPassTexture(adapter, width_, height_, kFormatRGBA16F, kResourceRenderTarget));
   sky_.init(adapter);
 
   lights_.adapter = adapter;

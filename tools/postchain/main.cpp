@@ -10,9 +10,9 @@
 #include "engine/GpuResource.h"
 #include "engine/Subsystem.h"
 #include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/NewTexture2D.h"
 #include "tools/headless/TextureReadback.h"
 #include "tools/postchain/TestScene.h"
 #include "tools/toolsupport/AtomicFile.h"
@@ -30,7 +30,7 @@
 namespace {
 
 GpuResource* floatTexture(Adapter* adapter, int width, int height, const std::vector<float>& texels) {
-  return newTexture2D(adapter, width, height, kFormatRGBA32F, 0, texels.data(), texels.size() * sizeof(float));
+  return createPassTexture(adapter, width, height, kFormatRGBA32F, 0, texels.data(), texels.size() * sizeof(float));
 }
 
 datagen::RgbaImage readBack(Adapter* adapter, GpuResource* target) {
@@ -74,7 +74,8 @@ void renderChain(const std::string& path, int width, int height) {
     GpuResource* depth = floatTexture(adapter, width, height, scene.depth);
     GBuffer gBuffer;
     gBuffer.textures[1] = floatTexture(adapter, width, height, scene.normalDepth);
-    std::unique_ptr<GpuResource> finalTarget(newTexture2D(adapter, width, height, kFormatRGBA8, kResourceRenderTarget));
+    std::unique_ptr<GpuResource> finalTarget(
+        createPassTexture(adapter, width, height, kFormatRGBA8, kResourceRenderTarget));
 
     using enum PostEffectType;
     for (PostEffectType type : {Ssao, Bloom, DepthOfField, ToneMapping, Fxaa, Grain}) push(stack, type);
