@@ -18,7 +18,14 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   if [ -x "$programs/${name}_seeds" ]; then "$programs/${name}_seeds" "$corpus"; fi
   echo "== $name: ${seconds} s"
-  "$programs/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=6144 \
+  # The readers log every malformed input: keep that in a file and show the summary.
+  log=build/fuzz/$name.log
+  if ! "$programs/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=6144 \
     -malloc_limit_mb=6144 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus"
+    -artifact_prefix="$artifacts/" "$corpus" > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "$name failed; its whole output is in $log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::)' "$log" || tail -n 5 "$log"
 done
