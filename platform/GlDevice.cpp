@@ -48,8 +48,6 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   GLint limit = 16;
   glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &limit);
   device->attributes.setLimit(limit);
-  glGetIntegerv(GL_MAX_VARYING_VECTORS, &limit);
-  device->varyings.setLimit(limit);
   device->polygonOffsetClamp = epoxy_has_gl_extension("GL_ARB_polygon_offset_clamp") || epoxy_gl_version() >= 46;
 
   // The sampler Direct3D uses where none is bound: trilinear, clamped, LOD unlimited.
@@ -65,6 +63,7 @@ std::shared_ptr<GlDevice> GlDevice::create() {
 GlDevice::~GlDevice() {
   if (context_) {
     makeCurrent();
+    pipelines.clear();
     for (const auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
     for (const auto& [target, name] : nullTextures_) glDeleteTextures(1, &name);
     glDeleteSamplers(1, &defaultSampler_);
