@@ -9,6 +9,7 @@
 #include "platform/BassTestSeam.h"
 #include "platform/Win32Window.h"
 #include "production/Demo.h"
+#include "tools/framecapture/FrameSheet.h"
 #include "tools/toolsupport/AtomicFile.h"
 #include "tools/toolsupport/PngFile.h"
 #include "tools/toolsupport/ToolError.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,7 @@ void runCapture(const CaptureOptions& options) {
   sceneTimer.reset();
 
   double t = 0.0;
+  std::vector<CapturedFrame> sheetFrames;
   for (double captureTime : options.times) {
     while (t < captureTime) {
       const double next = std::min(t + options.step, captureTime);
@@ -101,8 +104,14 @@ void runCapture(const CaptureOptions& options) {
       demo->render();
     }
     const std::string path = captureFileName(options.outDir, captureTime);
-    datagen::writeFileAtomically(path, datagen::encodePng(readBackBuffer(*currentAdapter, *currentScreen->backBuffer)));
+    datagen::RgbaImage frame = readBackBuffer(*currentAdapter, *currentScreen->backBuffer);
+    datagen::writeFileAtomically(path, datagen::encodePng(frame));
     std::fprintf(stderr, "framecapture: %s at %.6f s of music time\n", path.c_str(), demo->musicTime);
+    if (!options.sheetPath.empty()) sheetFrames.push_back({captureTime, std::move(frame)});
+  }
+  if (!options.sheetPath.empty()) {
+    datagen::writeFileAtomically(options.sheetPath, datagen::encodePng(composeFrameSheet(sheetFrames)));
+    std::fprintf(stderr, "framecapture: %s with %zu frames\n", options.sheetPath.c_str(), sheetFrames.size());
   }
 
   demo->shutdown();
