@@ -37,9 +37,11 @@ std::shared_ptr<GlDevice> GlDevice::create() {
     return nullptr;
   }
 
-  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces.
+  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
+  // values that are not interpolated taken from the first vertex of a primitive.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glFrontFace(GL_CW);
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);

@@ -1,6 +1,7 @@
 // Values passed between stages meet by semantic in every chain of stages: many programs with
 // their own semantic names and matrix values, pixel stages reading a subset in another order, a
-// vertex stage shared by several chains, and chains through a geometry stage.
+// vertex stage shared by several chains, and chains through a geometry stage. Values that are
+// not interpolated come from the first vertex of a primitive.
 
 #include "tests/platform/D3D11TestDevice.h"
 
@@ -123,6 +124,52 @@ V main(uint id : SV_VertexID) {
   context->PSSetShader(ps.get(), nullptr, 0);
   context->Draw(4, 0);
   EXPECT_EQ(rgba32fAt(t.texture.get(), 1, 2), (std::array<float, 4>{5, 6, 1, 0}));
+}
+
+TEST_F(D3D11StageLinkTest, FlatValuesComeFromTheFirstVertexOfEachPrimitive) {
+  // Vertex n of a full-target strip carries n + 1, flat as a float and as an integer.
+  const std::string values = "struct V { float4 pos : SV_Position; nointerpolation float tag : TAG; uint id : ID; };\n";
+  auto vs = vertexShader(values + R"(
+V main(uint id : SV_VertexID) {
+  V v; float2 uv = float2(id & 1, id >> 1);
+  v.pos = float4(uv.x * 2 - 1, 1 - uv.y * 2, 0.5, 1); v.tag = id + 1; v.id = id + 1; return v;
+})");
+  // The same strip made by a geometry stage from one point, its vertices carrying 11 to 14.
+  auto gs = geometryShader(values + R"(
+[maxvertexcount(4)]
+void main(point V input[1], inout TriangleStream<V> stream) {
+  for (uint i = 0; i < 4; ++i) {
+    V v; float2 uv = float2(i & 1, i >> 1);
+    v.pos = float4(uv.x * 2 - 1, 1 - uv.y * 2, 0.5, 1); v.tag = 11 + i; v.id = 11 + i;
+    stream.Append(v);
+  }
+})");
+  auto ps = pixelShader(values + "float4 main(V v) : SV_Target { return float4(v.tag, v.id, 0, 1); }");
+  struct Case {
+    const char* name;
+    D3D11_PRIMITIVE_TOPOLOGY topology;
+    bool throughGeometry;
+    UINT vertices;
+    UINT x, y;  // a pixel of the primitive
+    float first;
+  };
+  const Case cases[] = {
+      {"triangle list", D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, false, 3, 0, 0, 1},
+      {"strip, first triangle", D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, false, 4, 0, 0, 1},
+      {"strip, second triangle", D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, false, 4, 3, 3, 2},
+      {"geometry strip, second triangle", D3D11_PRIMITIVE_TOPOLOGY_POINTLIST, true, 1, 3, 3, 12},
+  };
+  RenderTarget t = target(DXGI_FORMAT_R32G32B32A32_FLOAT, 4, 4);
+  bindTarget(t.view.get(), nullptr, 4, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->IASetPrimitiveTopology(c.topology);
+    context->VSSetShader(vs.get(), nullptr, 0);
+    context->GSSetShader(c.throughGeometry ? gs.get() : nullptr, nullptr, 0);
+    context->PSSetShader(ps.get(), nullptr, 0);
+    context->Draw(c.vertices, 0);
+    EXPECT_EQ(rgba32fAt(t.texture.get(), c.x, c.y), (std::array<float, 4>{c.first, c.first, 0, 1}));
+  }
 }
 
 }  // namespace
