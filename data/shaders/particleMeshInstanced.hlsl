@@ -1,7 +1,8 @@
 // entries: VS:vs PS:ps
-// Instanced particle quads into the G-buffer: 0 base colour + metalness, 1 view-space normal +
-// view depth, 2 specular colour + roughness, 3 emissive + 1. Two-sided: the normal is turned to
-// face the viewer.
+// Instanced particle quads into the G-buffer, tinted by the instance colour. Two-sided: the normal
+// is turned to face the viewer.
+
+#include "data/shaders/gbufferCommon.hlsli"
 
 cbuffer Transforms : register(b0) {
   float4x4 gViewProj;
@@ -32,13 +33,6 @@ struct PixelIn {
   float4 color : COLOR0;
 };
 
-struct GBufferOut {
-  float4 baseColor : SV_Target0;
-  float4 normalDepth : SV_Target1;
-  float4 specular : SV_Target2;
-  float4 emissive : SV_Target3;
-};
-
 PixelIn VS(VertexIn input) {
   const float4x4 world = float4x4(input.world0, input.world1, input.world2, input.world3);
   const float4 worldPosition = mul(float4(input.position, 1.0), world);
@@ -50,13 +44,9 @@ PixelIn VS(VertexIn input) {
   return output;
 }
 
-GBufferOut PS(PixelIn input) {
+GBufferTargets PS(PixelIn input) {
   float3 normal = normalize(input.viewNormal);
   if (normal.z > 0.0) normal = -normal;
-  GBufferOut output;
-  output.baseColor = float4(input.color.rgb, gMetalness);
-  output.normalDepth = float4(normal, input.viewDepth);
-  output.specular = float4(gSpecularMapColor.rgb, gRoughness);
-  output.emissive = float4(gEmissiveColor.rgb, 1.0);
-  return output;
+  return packGBuffer(input.color.rgb, gMetalness, normal, input.viewDepth, gSpecularMapColor.rgb, gRoughness,
+                     gEmissiveColor.rgb);
 }

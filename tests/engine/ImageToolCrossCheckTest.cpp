@@ -1,6 +1,7 @@
 // Files written by independent tools (ImageMagick's convert, NVIDIA Texture Tools) decode to the
-// pixels the tools were given: exactly for uncompressed layouts, within block-compression error
-// for BC1-BC3. PNGs that ImageMagick writes decode to what libpng's simplified reader gives.
+// pixels the tools were given, exactly for uncompressed layouts; block-compressed levels decode as
+// ImageMagick's own decoder reads the same blocks. PNGs that ImageMagick writes decode to what
+// libpng's simplified reader gives.
 
 #include "BlockDecoder.h"
 #include "DdsFixture.h"
@@ -12,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 bool haveTool(const char* name) {
   return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+Bytes readFixtureFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void run(const std::string& command) {
@@ -106,6 +115,63 @@ protected:
   DecodedImage image_;
 };
 
+// The layout of a block-compressed file's chains, worked out from its header independently of
+// the reader: one chain of levels per face (or array item), one after the other.
+struct BlockLayout {
+  const char* fourCc;
+  std::uint32_t blockSize;
+  std::uint32_t width;
+  std::uint32_t height;
+  std::uint32_t mipLevels;
+
+  std::uint32_t levelWidth(std::uint32_t level) const { return std::max(1u, width >> level); }
+  std::uint32_t levelHeight(std::uint32_t level) const { return std::max(1u, height >> level); }
+  std::size_t levelSize(std::uint32_t level) const {
+    return std::size_t{(levelWidth(level) + 3) / 4} * ((levelHeight(level) + 3) / 4) * blockSize;
+  }
+  std::size_t offset(std::uint32_t face, std::uint32_t level) const {
+    constexpr std::size_t kHeaderSize = 128;
+    std::size_t chain = 0, within = 0;
+    for (std::uint32_t l = 0; l < mipLevels; ++l) {
+      if (l < level) within += levelSize(l);
+      chain += levelSize(l);
+    }
+    return kHeaderSize + face * chain + within;
+  }
+};
+
+// One level of one face as ImageMagick decodes it: its blocks are cut from the file and decoded
+// as a file of their own (ImageMagick reads only the first level of the first face).
+Bytes magickLevel(const std::string& folder, const Bytes& file, const BlockLayout& layout, std::uint32_t face,
+                  std::uint32_t level) {
+  const std::size_t offset = layout.offset(face, level), size = layout.levelSize(level);
+  if (offset + size > file.size()) {
+    ADD_FAILURE() << "face " << face << " level " << level << " lies past the end of the file";
+    return {};
+  }
+  const std::string single = folder + "/level.dds", raw = folder + "/level.rgba";
+  const Bytes blocks(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                     file.begin() + static_cast<std::ptrdiff_t>(offset + size));
+  writeFixtureFile(single,
+                   DdsFixture(layout.levelWidth(level), layout.levelHeight(level)).fourCc(layout.fourCc).pixels(blocks).bytes());
+  run("convert " + single + " -depth 8 rgba:" + raw);
+  return readFixtureFile(raw);
+}
+
+// Every level of every face decodes as the independent decoder decodes the same blocks, up to one
+// step of rounding in the colour interpolation.
+void expectLevelsAsMagickDecodes(const std::string& folder, const std::string& file, const DecodedImage& image,
+                                 const BlockLayout& layout, std::uint32_t faces, const std::string& what) {
+  const Bytes bytes = readFixtureFile(file);
+  for (std::uint32_t face = 0; face < faces; ++face)
+    for (std::uint32_t level = 0; level < layout.mipLevels; ++level) {
+      const ImageSlice* slice = image.getSlice(level, face, 0);
+      ASSERT_NE(slice, nullptr) << what;
+      expectClose(sliceRgba(*slice), magickLevel(folder, bytes, layout, face, level), 1, 1.0,
+                  what + " face " + std::to_string(face) + " level " + std::to_string(level));
+    }
+}
+
 }  // namespace
 
 TEST_F(ImageToolCrossCheck, ImageMagickDdsFiles) {
@@ -114,13 +180,13 @@ TEST_F(ImageToolCrossCheck, ImageMagickDdsFiles) {
     const char* compression;
     bool alpha;
     std::uint32_t format;
-    int largest;
-    double mean;
+    const char* fourCc;
+    std::uint32_t blockSize;
   } cases[] = {
-      {"dxt1", false, 71, 24, 4.0},
-      {"dxt5", true, 77, 24, 4.0},
-      {"none", false, 28, 0, 0.0},  // written as 24-bit RGB: expanded row by row
-      {"none", true, 87, 0, 0.0},
+      {"dxt1", false, 71, "DXT1", 8},
+      {"dxt5", true, 77, "DXT5", 16},
+      {"none", false, 28, nullptr, 0},  // written as 24-bit RGB: expanded row by row
+      {"none", true, 87, nullptr, 0},
   };
   for (const auto& c : cases) {
     const PngFixture source = rampSource(c.alpha);
@@ -131,23 +197,27 @@ TEST_F(ImageToolCrossCheck, ImageMagickDdsFiles) {
     ASSERT_EQ(readDds("magick.dds", info), S_OK) << what;
     EXPECT_EQ(info.format, c.format) << what;
     EXPECT_EQ(info.mipLevels, 5u) << what;
-    expectClose(sliceRgba(*image_.getSlice(0, 0, 0)), rgbaOf(source), c.largest, c.mean, what);
     EXPECT_EQ(image_.getSlice(4, 0, 0)->width, 1u) << what;
+    // Exact where nothing is compressed; else as ImageMagick decodes its own blocks, with the
+    // source only as a sanity bound.
+    expectClose(sliceRgba(*image_.getSlice(0, 0, 0)), rgbaOf(source), c.fourCc ? 128 : 0, c.fourCc ? 16.0 : 0.0, what);
+    if (c.fourCc)
+      expectLevelsAsMagickDecodes(folder_, path("magick.dds"), image_, {c.fourCc, c.blockSize, 16, 16, static_cast<std::uint32_t>(info.mipLevels)}, 1,
+                                  what);
   }
 }
 
 TEST_F(ImageToolCrossCheck, NvcompressBlockFormatsAndMipChains) {
   if (!haveTool("nvcompress")) GTEST_SKIP() << "nvcompress is not installed";
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
   const struct {
     const char* option;
     std::uint32_t format;
-    int largest;
-    double mean;
-  } cases[] = {// The tool's colour fit (it varies with the machine) leaves a few texels of a block further off.
-               {"-bc1", 71, 64, 5.0}, {"-bc2", 74, 64, 5.0}, {"-bc3", 77, 64, 5.0}, {"-rgb", 87, 0, 0.0}};
+    const char* fourCc;
+    std::uint32_t blockSize;
+  } cases[] = {{"-bc1", 71, "DXT1", 8}, {"-bc2", 74, "DXT3", 16}, {"-bc3", 77, "DXT5", 16}, {"-rgb", 87, nullptr, 0}};
   const PngFixture source = rampSource(true);
   writeFixtureFile(path("source.png"), source.bytes());
-  Bytes opaque = rgbaOf(source);
   for (const auto& c : cases) {
     run(std::string("nvcompress ") + c.option + " " + path("source.png") + " " + path("nv.dds"));
     ImageInfo info;
@@ -157,17 +227,11 @@ TEST_F(ImageToolCrossCheck, NvcompressBlockFormatsAndMipChains) {
     Bytes expected = rgbaOf(source);
     if (c.format == 71)
       for (std::size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
-    expectClose(sliceRgba(*image_.getSlice(0, 0, 0)), expected, c.largest, c.mean, c.option);
-    // Level 1 is the tool's 2 x 2 reduction of the ramp: close to the average of each quad.
-    Bytes reduced;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        for (int ch = 0; ch < 4; ++ch) {
-          int sum = 0;
-          for (int k = 0; k < 4; ++k) sum += expected[((2 * y + k / 2) * 16 + 2 * x + k % 2) * 4 + ch];
-          reduced.push_back(static_cast<std::uint8_t>((sum + 2) / 4));
-        }
-    expectClose(sliceRgba(*image_.getSlice(1, 0, 0)), reduced, c.largest + 16, c.mean + 8, std::string(c.option) + " level 1");
+    // Against the source only as a sanity bound: how close the tool compresses is its own affair.
+    expectClose(sliceRgba(*image_.getSlice(0, 0, 0)), expected, c.fourCc ? 128 : 0, c.fourCc ? 16.0 : 0.0, c.option);
+    if (c.fourCc)
+      expectLevelsAsMagickDecodes(folder_, path("nv.dds"), image_, {c.fourCc, c.blockSize, 16, 16, static_cast<std::uint32_t>(info.mipLevels)}, 1,
+                                  c.option);
   }
 }
 
@@ -203,15 +267,14 @@ TEST_F(ImageToolCrossCheck, NvidiaCubeMaps) {
   EXPECT_EQ(info.format, 71u);
   EXPECT_EQ(info.arraySize, 6u);
   EXPECT_EQ(info.mipLevels, 4u);
-  for (std::uint64_t f = 0; f < 6; ++f)
-    for (std::uint64_t level = 0; level < 4; ++level) {
-      const ImageSlice* slice = image_.getSlice(level, f, 0);
-      ASSERT_NE(slice, nullptr);
-      const Bytes pixels = sliceRgba(*slice);
-      Bytes expected;
-      for (std::size_t p = 0; p < pixels.size() / 4; ++p) expected.insert(expected.end(), colours.begin() + 4 * f, colours.begin() + 4 * f + 4);
-      expectClose(pixels, expected, 8, 4.0, "face " + std::to_string(f) + " level " + std::to_string(level));
-    }
+  expectLevelsAsMagickDecodes(folder_, path("cube-bc1.dds"), image_, {"DXT1", 8, 8, 8, static_cast<std::uint32_t>(info.mipLevels)}, 6, "cube");
+  // A loose sanity bound against the faces' colours.
+  for (std::uint64_t f = 0; f < 6; ++f) {
+    const Bytes pixels = sliceRgba(*image_.getSlice(0, f, 0));
+    Bytes expected;
+    for (std::size_t p = 0; p < pixels.size() / 4; ++p) expected.insert(expected.end(), colours.begin() + 4 * f, colours.begin() + 4 * f + 4);
+    expectClose(pixels, expected, 32, 16.0, "face " + std::to_string(f));
+  }
 }
 
 TEST_F(ImageToolCrossCheck, ImageMagickPngsMatchLibpngsOwnReading) {

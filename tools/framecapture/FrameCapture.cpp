@@ -8,6 +8,7 @@
 #include "engine/Timer.h"
 #include "platform/BassTestSeam.h"
 #include "production/Demo.h"
+#include "tools/framecapture/FrameSheet.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/OpaqueImage.h"
 #include "tools/toolsupport/AtomicFile.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,7 @@ void runCapture(const CaptureOptions& options) {
   sceneTimer.reset();
 
   double t = 0.0;
+  std::vector<CapturedFrame> sheetFrames;
   for (double captureTime : options.times) {
     while (t < captureTime) {
       const double next = std::min(t + options.step, captureTime);
@@ -62,9 +65,14 @@ void runCapture(const CaptureOptions& options) {
       demo->render();
     }
     const std::string path = captureFileName(options.outDir, captureTime);
-    datagen::writeFileAtomically(
-        path, datagen::encodePng(readOpaqueImage(screen->adapter.get(), screen->backBuffer.get(), "the frame")));
+    datagen::RgbaImage frame = readOpaqueImage(screen->adapter.get(), screen->backBuffer.get(), "the frame");
+    datagen::writeFileAtomically(path, datagen::encodePng(frame));
     std::fprintf(stderr, "framecapture: %s at %.6f s of music time\n", path.c_str(), demo->musicTime);
+    if (!options.sheetPath.empty()) sheetFrames.push_back({captureTime, std::move(frame)});
+  }
+  if (!options.sheetPath.empty()) {
+    datagen::writeFileAtomically(options.sheetPath, datagen::encodePng(composeFrameSheet(sheetFrames)));
+    std::fprintf(stderr, "framecapture: %s with %zu frames\n", options.sheetPath.c_str(), sheetFrames.size());
   }
 
   demo->shutdown();

@@ -13,8 +13,8 @@
 void registerHeadlessWindowClass(WNDPROC windowProcedure = DefWindowProcW);
 
 // Registers the class, then opens a Screen of the given size on a window of it.
-std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height,
-                                           WNDPROC windowProcedure = DefWindowProcW);
+[[nodiscard]] std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height,
+                                                         WNDPROC windowProcedure = DefWindowProcW);
 
 // Destroys the window and drops the messages its destruction posted (the run loop's window
 // procedure posts the quit message).

@@ -1,0 +1,94 @@
+#pragma once
+// The passes every scene frame is made of, in the order a scene runs them: the G-buffer pass,
+// the light passes into the scene's lit target, the image lighting, forward extras over the lit
+// image (particles, glass, sky) and the post chain into the back buffer; plus the material
+// block every G-buffer program reads and the set-up pieces the scenes share.
+
+#include "engine/Vector4.h"
+#include "toolkit/PostEffectEntry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+class Adapter;
+class Camera;
+class ConstantBuffer;
+class Context;
+class GBuffer;
+class Geometry;
+class GpuResource;
+class ImageLighting;
+class LightSet;
+class ParticleSystem;
+class Screen;
+class Shader;
+struct RenderStateDesc;
+struct ShaderEntryPoints;
+
+// The five material variables of a G-buffer program's constant buffer 1.
+struct SceneMaterial {
+  Vector4 baseColor;
+  Vector4 specularColor;
+  float roughness = 0.0f;
+  float metalness = 0.0f;
+  Vector4 emissiveColor;
+};
+
+// Writes "gBaseColor", "gSpecularMapColor", "gRoughness", "gMetalness" and "gEmissiveColor", in
+// this order, into the mapped buffer.
+void setMaterial(ConstantBuffer& constants, const SceneMaterial& material);
+
+// The program's constant buffer at the bind point (a program without one there is a
+// programming error).
+ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint);
+
+// One whole draw of the geometry with the program: not instanced, no range.
+void drawWhole(Context& context, Shader& shader, Geometry& geometry);
+
+// The four G-buffer textures as colour targets 0-3 with the depth texture, colours cleared to
+// the packed 0xRRGGBBAA colour and depth to 1.
+void bindGBufferPass(Context& context, const GBuffer& gBuffer, GpuResource* depth, std::uint32_t clearColor);
+
+// The lit target alone, cleared to zero; the point, directional and line lights of the set;
+// then the targets unbound.
+void renderLightPasses(Context& context, LightSet& lights, const GBuffer& gBuffer, GpuResource* depth,
+                       const Camera& camera, GpuResource* litTarget);
+
+// The image lighting onto the lit target from the environment cube, with the camera's inverse
+// view-projection, its basis and its eye (w 0).
+void renderSceneImageLighting(ImageLighting& imageLighting, Context& context, GpuResource* depth,
+                              GpuResource* litTarget, GpuResource* environment, const Camera& camera,
+                              const GBuffer& gBuffer);
+
+// The lit target with the depth texture, nothing cleared.
+void bindForwardPass(Context& context, GpuResource* litTarget, GpuResource* depth);
+
+// The forward pass bound, the particles' renderer drawn when any are alive, the targets unbound.
+void drawParticlePass(Context& context, ParticleSystem& particles, const Camera& camera, GpuResource* litTarget,
+                      GpuResource* depth);
+
+// An entry of the type with the given parameters (the rest zero).
+PostEffectEntry postEntry(PostEffectType type, std::initializer_list<float> parameters = {});
+// An entry of the type with its defaults.
+PostEffectEntry defaultPostEntry(PostEffectType type);
+
+// Queues the entries in order and applies the chain from the lit target into the back buffer.
+void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
+
+// A render target of the screen's size in the G-buffer's format (shader read, render target).
+std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen);
+
+// A new program loaded by name (the load result is not examined: a missing stage file stops
+// the start-up, see shaderLoadFailures), with the render state of the description, or the
+// adapter's default when state is null.
+std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
+                                         const RenderStateDesc* state = nullptr);
+
+// A non-indexed triangle list of the model's layer and surface (every polygon when the model has
+// no such surface), in the adapter's position-normal-uv format. A model with fewer layers than
+// the index needs is a model error naming the file, which ends the program.
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName);
