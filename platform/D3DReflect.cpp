@@ -4,12 +4,27 @@
 #include "platform/ShaderReflection.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The description of a blob depends on its bytes alone: each distinct blob is read once.
+std::optional<ShaderReflectionData> reflectOnce(LPCVOID code, SIZE_T size) {
+  static std::mutex mutex;
+  static std::map<std::string, std::optional<ShaderReflectionData>, std::less<>> reflected;
+  const std::string_view bytes(static_cast<const char*>(code), size);
+  const std::lock_guard lock(mutex);
+  auto found = reflected.find(bytes);
+  if (found == reflected.end())
+    found = reflected.emplace(std::string(bytes), reflectShaderBytecode(code, size, nullptr)).first;
+  return found->second;
+}
 
 class Reflection;
 class ConstantBuffer;
@@ -158,9 +173,10 @@ HRESULT D3DReflect(LPCVOID srcData, SIZE_T srcDataSize, REFIID riid, void** refl
   if (reflector == nullptr) return E_INVALIDARG;
   *reflector = nullptr;
   if (!(riid == IID_ID3D11ShaderReflection)) return E_NOINTERFACE;
-  std::optional<ShaderReflectionData> data = reflectShaderBytecode(srcData, srcDataSize, nullptr);
-  if (!data) return E_INVALIDARG;
+  if (srcData == nullptr) return E_INVALIDARG;
   try {
+    std::optional<ShaderReflectionData> data = reflectOnce(srcData, srcDataSize);
+    if (!data) return E_INVALIDARG;
     *reflector = static_cast<ID3D11ShaderReflection*>(new Reflection(std::move(*data)));
     return S_OK;
   } catch (const std::bad_alloc&) {
