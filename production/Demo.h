@@ -33,7 +33,7 @@ public:
   // set-up, then the music. Stops the program before the first frame when a shader stage file
   // is missing or the track cannot be played.
   void init() override;
-  // Music position, timeline, then the current scene.
+  // Music time, timeline, then the current scene.
   void update() override;
   // The current scene, then the overlay over its picture at the music time.
   void render() override;
@@ -68,4 +68,12 @@ public:
 
 private:
   void startMusic();
+  // The channel's position in seconds while the track plays. From the first frame whose
+  // position cannot be read, or that finds the track ended, the frame clock carries the music
+  // time on from there (one log line), so the script still runs to its end.
+  double nextMusicTime();
+
+  QWORD trackBytes = 0;
+  bool clockCarriesMusic = false;
+  double clockToMusic = 0.0;  // music time minus the frame clock's total, once it carries
 };

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -115,14 +116,19 @@ TEST_F(DemoFrames, AMissingStageFileStopsTheDemoBeforeTheFirstFrame) {
       exitedWithFailure, "Fatal error: Missing shader stage files: data//binShaders//gonemainPS.ps");
 }
 
-TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
-  // Everything but the music.
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / "no-music";
+// A working folder of that name whose data folders are the source's, all but the music.
+std::filesystem::path dataFolderWithoutMusic(const char* name) {
+  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   for (const char* folder : {"binShaders", "shaders", "meshes", "textures"})
     std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / folder,
                                               dir / "data" / folder);
+  return dir;
+}
+
+TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
+  const std::filesystem::path dir = dataFolderWithoutMusic("no-music");
   EXPECT_EXIT(
       {
         std::filesystem::current_path(dir);
@@ -132,6 +138,49 @@ TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
       exitedWithFailure,
       "Fatal error: Cannot play the music <data//music//drevanTide.mp3>: BASS_SampleLoad failed \\(error 2: the file "
       "cannot be opened\\)");
+}
+
+TEST_F(DemoFrames, ATrackShorterThanTheScriptLeavesTheMusicTimeToTheClock) {
+  // The first second or so of the track: a whole MP3 that ends long before the script.
+  constexpr std::size_t kShortTrackBytes = 20000;
+  const std::filesystem::path dir = dataFolderWithoutMusic("short-music");
+  std::filesystem::create_directory(dir / "data" / "music");
+  std::ifstream track(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / "music" / "drevanTide.mp3",
+                      std::ios::binary);
+  std::vector<char> start(kShortTrackBytes);
+  ASSERT_TRUE(track.read(start.data(), static_cast<std::streamsize>(start.size())));
+  std::ofstream(dir / "data" / "music" / "drevanTide.mp3", std::ios::binary)
+      .write(start.data(), static_cast<std::streamsize>(start.size()));
+
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  Demo demo;
+  demo.init();
+  std::filesystem::current_path(previous);
+  LogCapture log;
+  playTo(demo, 6.0);
+  // From the frame that finds the end, the clock's steps: at most one frame behind.
+  EXPECT_NEAR(demo.musicTime, 6.0, 1.0 / 30.0);
+  EXPECT_TRUE(demo.timeline.find("Helm + Tunel")->started);
+  const std::string& lines = log.text();
+  const std::string ended = "Music track <data//music//drevanTide.mp3> ended at ";
+  EXPECT_EQ(lines.find(ended), lines.rfind(ended)) << lines;
+  EXPECT_NE(lines.find(ended), std::string::npos) << lines;
+  demo.shutdown();
+}
+
+TEST_F(DemoFrames, AnUnreadablePositionLeavesTheMusicTimeToTheClock) {
+  Demo demo;
+  demo.init();
+  playTo(demo, 2.0);
+  // The library gone: the channel's position can no longer be read.
+  BASS_Free();
+  LogCapture log;
+  playTo(demo, 3.0);
+  EXPECT_NEAR(demo.musicTime, 3.0, 1.0 / 30.0);
+  EXPECT_TRUE(log.contains("Music position of <data//music//drevanTide.mp3> cannot be read (error 5: invalid handle)"))
+      << log.text();
+  demo.shutdown();
 }
 
 }  // namespace
