@@ -71,6 +71,16 @@ Demo& demoOf(void* context) {
 
 }  // namespace
 
+std::vector<std::unique_ptr<Scene>> makeProductionScenes(Screen* screen, Adapter* adapter, Context* context) {
+  std::vector<std::unique_ptr<Scene>> scenes(SceneCount);
+  scenes[SceneCosmicGate] = std::make_unique<CosmicGate>(screen, adapter, context);
+  scenes[SceneCrystals] = std::make_unique<Crystals>(screen, adapter, context);
+  scenes[SceneMetaballs] = std::make_unique<Metaballs>(screen, adapter, context);
+  scenes[SceneJalousies] = std::make_unique<Jalousies>(screen, adapter, context);
+  scenes[ScenePlates] = std::make_unique<Plates>(screen, adapter, context);
+  return scenes;
+}
+
 Demo::Demo() = default;
 
 Demo::~Demo() = default;
@@ -83,13 +93,8 @@ void Demo::init() {
   musicTime = 0.0;
   clockCarriesMusic = false;
 
-  scenes.clear();
-  scenes.resize(SceneCount);
-  scenes[SceneCosmicGate] = std::make_unique<CosmicGate>(screen, adapter, context);
-  scenes[SceneCrystals] = std::make_unique<Crystals>(screen, adapter, context);
-  scenes[SceneMetaballs] = std::make_unique<Metaballs>(screen, adapter, context);
-  scenes[SceneJalousies] = std::make_unique<Jalousies>(screen, adapter, context);
-  scenes[ScenePlates] = std::make_unique<Plates>(screen, adapter, context);
+  scenes = sceneMaker(screen, adapter, context);
+  KX_CHECK(scenes.size() == SceneCount, "the demo needs one scene per section");
 
   timeline.load();
   attachTimelineHandlers();

@@ -20,6 +20,11 @@ class Adapter;
 class Context;
 class Screen;
 
+using SceneMaker = std::vector<std::unique_ptr<Scene>> (*)(Screen* screen, Adapter* adapter, Context* context);
+
+// The five scenes of the production by SceneIndex, constructed (nothing loaded).
+std::vector<std::unique_ptr<Scene>> makeProductionScenes(Screen* screen, Adapter* adapter, Context* context);
+
 class Demo : public kestrix::App {
 public:
   // The main camera at identity with a 45-degree perspective; nothing else is set up.
@@ -55,6 +60,7 @@ public:
   // The four handlers, each with this Demo as context.
   void attachTimelineHandlers();
 
+  SceneMaker sceneMaker = makeProductionScenes;  // called by init
   std::vector<std::unique_ptr<Scene>> scenes;  // by SceneIndex; emptied slots after shutdown
   std::int32_t currentScene = SceneCosmicGate;
   HCHANNEL musicChannel = 0;
