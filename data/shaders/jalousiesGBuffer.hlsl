@@ -3,6 +3,9 @@
 // from point 1 to point 2 facing the eye; its edges at each end lie across the tangent the
 // neighbours give there, so the strips of a ring meet edge to edge. The pixel stage rounds the
 // normal across the strip as a tube's would be. The vertex normals are zero and unused.
+// A tube is gScale.y thick (radius, world units) but never thinner on screen than
+// kMinScreenRadius of the picture's half-height, so far rings stay unbroken at small sizes;
+// gScale.x and gScale.z are not read.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -10,7 +13,7 @@ cbuffer Transforms : register(b0) {
   float4x4 gWorldViewProj;
   float4x4 gWorldView;
   float4x4 gProj;
-  float4 gScale;  // y: tube radius
+  float4 gScale;
 };
 
 cbuffer Material : register(b1) {
@@ -45,9 +48,24 @@ float3 safeNormalize(float3 v) {
   return lengthSquared > 1e-20 ? v * rsqrt(lengthSquared) : float3(0.0, 0.0, 0.0);
 }
 
+static const float kMinScreenRadius = 0.004;
+
+float tubeRadius(float3 centre) {
+  return max(gScale.y, kMinScreenRadius * centre.z / gProj._22);
+}
+
+// 1 for each side of the view (right, left, top, bottom) the tube round the point lies wholly
+// beyond. Clip coordinates are linear in the point, so a segment whose two ends lie beyond the
+// same side is out of view.
+float4 beyondSides(float3 centre) {
+  const float4 p = mul(float4(centre, 1.0), gProj);
+  const float2 slack = tubeRadius(centre) * (float2(gProj._11, gProj._22) + 1.0);
+  return float4(p.x - slack.x > p.w, -p.x - slack.x > p.w, p.y - slack.y > p.w, -p.y - slack.y > p.w);
+}
+
 TubePixel tubeEdge(float3 centre, float3 side, float3 facing, float across) {
   TubePixel output;
-  output.viewPosition = centre + side * (across * gScale.y);
+  output.viewPosition = centre + side * (across * tubeRadius(centre));
   output.position = mul(float4(output.viewPosition, 1.0), gProj);
   output.side = side;
   output.facing = facing;
@@ -57,6 +75,9 @@ TubePixel tubeEdge(float3 centre, float3 side, float3 facing, float across) {
 
 [maxvertexcount(4)]
 void GS(lineadj RingPoint input[4], inout TriangleStream<TubePixel> stream) {
+  const float3 first = input[1].viewPosition;
+  const float3 last = input[2].viewPosition;
+  if (any(beyondSides(first) * beyondSides(last)) || max(first.z, last.z) < -gScale.y) return;
   [unroll]
   for (int end = 1; end <= 2; ++end) {
     const float3 centre = input[end].viewPosition;

@@ -57,6 +57,16 @@ public:
   static void animateParticle(void* context, Particle* particle);
   // The ring positions at scene time (seconds) into ringVertices; normals stay zero.
   void buildRings(float time);
+  // ringVertices into the ring vertex buffer, its old contents discarded.
+  void uploadRings();
+
+  // The passes of render, in its order.
+  void renderGBufferPass(const GBuffer& gBuffer);
+  void renderLightPass(const GBuffer& gBuffer);
+  void renderParticlePass();
+  void renderImageLightingPass(const GBuffer& gBuffer);
+  void renderSkyPass();
+  void renderPostPass(const GBuffer& gBuffer);
 
   // The post chain of this frame: ambient occlusion, depth of field, tone mapping, FXAA, colour
   // grade, grain and the VHS distortion at its current strength and desync.

@@ -66,6 +66,11 @@ void Jalousies::buildRings(float time) {
   }
 }
 
+void Jalousies::uploadRings() {
+  const DynamicBufferWrite write(*ringGeometry->vertexResources[0]);
+  std::memcpy(write.as<RingVertex>(), ringVertices.get(), kRingVertexCount * sizeof(RingVertex));
+}
+
 void Jalousies::update() {
   // A long frame relaxes all the way to rest rather than past it.
   const float k = std::clamp(static_cast<float>(globalTimer.delta) * kRelaxRate, 0.0f, 1.0f);
@@ -77,10 +82,7 @@ void Jalousies::update() {
 
   const float sceneTime = static_cast<float>(sceneTimer.total);
   buildRings(sceneTime);
-  {
-    const DynamicBufferWrite write(*ringGeometry->vertexResources[0]);
-    std::memcpy(write.as<RingVertex>(), ringVertices.get(), kRingVertexCount * sizeof(RingVertex));
-  }
+  uploadRings();
 
   particles.origin = jalousiesLampPosition;
   particles.update(camera);

@@ -27,6 +27,15 @@ constexpr float kAperture = 0.2f;
 }  // namespace
 
 void Jalousies::render(const GBuffer& gBuffer) {
+  renderGBufferPass(gBuffer);
+  renderLightPass(gBuffer);
+  renderParticlePass();
+  renderImageLightingPass(gBuffer);
+  renderSkyPass();
+  renderPostPass(gBuffer);
+}
+
+void Jalousies::renderGBufferPass(const GBuffer& gBuffer) {
   bindGBufferPass(*context, gBuffer, screen->depthBuffer, kGBufferClear);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Matrix4 view = camera.view();
@@ -34,16 +43,28 @@ void Jalousies::render(const GBuffer& gBuffer) {
   drawRings(view, projection, Matrix4::identity());
   drawLamp(view, projection);
   context->unbindTargets();
+}
 
+void Jalousies::renderLightPass(const GBuffer& gBuffer) {
   renderLightPasses(*context, lightSet, gBuffer, screen->depthBuffer, camera, hdrTarget.get());
+}
+
+void Jalousies::renderParticlePass() {
   drawParticlePass(*context, particles, camera, hdrTarget.get(), screen->depthBuffer);
+}
+
+void Jalousies::renderImageLightingPass(const GBuffer& gBuffer) {
   renderSceneImageLighting(imageLighting, *context, screen->depthBuffer, hdrTarget.get(), environmentTexture, camera,
                            gBuffer);
+}
 
+void Jalousies::renderSkyPass() {
   bindForwardPass(*context, hdrTarget.get(), screen->depthBuffer);
   skyBox.draw(context, camera);
   context->unbindTargets();
+}
 
+void Jalousies::renderPostPass(const GBuffer& gBuffer) {
   applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
 }
 
