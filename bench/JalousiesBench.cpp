@@ -137,46 +137,34 @@ BENCHMARK(Frame)->UseManualTime()->Unit(benchmark::kMillisecond);
 void FrameParts(benchmark::State& state) {
   Jalousies& scene = *bench->scene;
   const GBuffer& gBuffer = bench->gBuffer;
+  // CPU parts wait for nothing; a pass waits for the target it drew into.
   struct Part {
     const char* name;
     std::function<void()> work;
+    TextureReadback* drawn = nullptr;
     double total = 0.0;
   };
+  TextureReadback* hdr = bench->hdrReadback.get();
   Part parts[] = {
-      {"readbackOnly", [] { bench->hdrReadback->read(); }},
+      {"readbackOnly", [] {}, hdr},
       {"buildRings", [&] { scene.buildRings(static_cast<float>(bench->sceneTime)); }},
       {"uploadRings", [&] { scene.uploadRings(); }},
       {"particleUpdate", [&] { scene.particles.update(scene.camera); }},
-      {"gBuffer", [&] {
-         scene.renderGBufferPass(gBuffer);
-         bench->gBufferReadback->read();
-       }},
-      {"lights", [&] {
-         scene.renderLightPass(gBuffer);
-         bench->hdrReadback->read();
-       }},
-      {"particlePass", [&] {
-         scene.renderParticlePass();
-         bench->hdrReadback->read();
-       }},
-      {"imageLighting", [&] {
-         scene.renderImageLightingPass(gBuffer);
-         bench->hdrReadback->read();
-       }},
-      {"sky", [&] {
-         scene.renderSkyPass();
-         bench->hdrReadback->read();
-       }},
-      {"post", [&] {
-         scene.renderPostPass(gBuffer);
-         bench->backReadback->read();
-       }},
+      {"gBuffer", [&] { scene.renderGBufferPass(gBuffer); }, bench->gBufferReadback.get()},
+      {"lights", [&] { scene.renderLightPass(gBuffer); }, hdr},
+      {"particlePass", [&] { scene.renderParticlePass(); }, hdr},
+      {"imageLighting", [&] { scene.renderImageLightingPass(gBuffer); }, hdr},
+      {"sky", [&] { scene.renderSkyPass(); }, hdr},
+      {"post", [&] { scene.renderPostPass(gBuffer); }, bench->backReadback.get()},
   };
   for (auto _ : state) {
     bench->tick();
     double sum = 0.0;
     for (Part& part : parts) {
-      const double seconds = secondsOf(part.work);
+      const double seconds = secondsOf([&part] {
+        part.work();
+        if (part.drawn) part.drawn->read();
+      });
       part.total += seconds;
       sum += seconds;
     }
