@@ -131,8 +131,8 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   return program;
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName) {
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
   const Mesh& mesh = *loadMesh(modelFile);
   if (layerIndex >= mesh.layers.size()) {
     const std::string message = "Model <" + std::string(meshesDir) + modelFile + "> has " +
@@ -142,7 +142,13 @@ std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, 
   }
   auto geometry = std::make_unique<Geometry>(adapter);
   buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
-  geometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);
+  return geometry;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName, GeometryFlags flags) {
+  std::unique_ptr<Geometry> geometry = meshLayerGeometry(adapter, modelFile, layerIndex, surfaceName);
+  geometry->setFormat(adapter->defaultFormats[0], flags);
   geometry->finalize();
   return geometry;
 }

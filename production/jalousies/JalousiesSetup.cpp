@@ -47,12 +47,8 @@ constexpr float kShellInnerRadius = 0.8f;
 // One vertex buffer or index buffer of the rings with its initial contents.
 std::unique_ptr<GpuResource> ringBuffer(Adapter* adapter, GpuResourceFlags flags, std::int32_t bitsPerElement,
                                         std::size_t count, const void* data) {
-  GpuResourceDesc desc{};
-  desc.flags = flags;
-  desc.bitsPerElement = bitsPerElement;
-  desc.width = static_cast<std::int32_t>(count);
-  desc.arraySize = 1;
-  return std::make_unique<GpuResource>(adapter, desc, data, count * static_cast<std::size_t>(bitsPerElement / 8));
+  return std::make_unique<GpuResource>(adapter, bufferDesc(flags, bitsPerElement, static_cast<std::int32_t>(count)),
+                                       data, count * static_cast<std::size_t>(bitsPerElement / 8));
 }
 
 }  // namespace
