@@ -50,11 +50,11 @@ struct JalousiesFrame {
     Camera postCamera;
     postCamera.updateProjection(width, height);
     PostStack::instance().init(currentAdapter, *currentScreen, postCamera);
-    scene = std::make_unique<Jalousies>(currentScreen, currentAdapter, currentAdapter->context);
+    scene = std::make_unique<Jalousies>(currentScreen, currentAdapter, currentAdapter->context.get());
     scene->init();
     hdrReadback = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
-    gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0]);
-    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer);
+    gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
+    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
 
     fill = std::make_unique<Shader>(currentAdapter);
     ShaderEntryPoints entries;
@@ -90,7 +90,7 @@ struct JalousiesFrame {
 
   void fullScreenPass() {
     currentAdapter->context->bindTargets(RenderTargetSet(0, 0, scene->hdrTarget.get(), nullptr, 0));
-    ConstantBuffer* constants = fill->constantBuffers[0];
+    ConstantBuffer* constants = fill->constantBuffers[0].get();
     const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     constants->map();
     constants->setVariable("gColor", colour);
@@ -109,7 +109,7 @@ struct JalousiesFrame {
   double sceneTime = 0.0;
 };
 
-JalousiesFrame* bench = nullptr;
+std::unique_ptr<JalousiesFrame> bench;
 
 void BarePass(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(secondsOf([] { bench->fullScreenPass(); }));
@@ -196,14 +196,14 @@ int main(int argc, char** argv) {
   takeSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  Screen* screen = openHeadlessScreen(width, height);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  bench = new JalousiesFrame(width, height);
+  bench = std::make_unique<JalousiesFrame>(width, height);
   benchmark::RunSpecifiedBenchmarks();
   bench->scene->release();
-  delete bench;
+  bench.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

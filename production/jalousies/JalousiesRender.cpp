@@ -36,7 +36,7 @@ void Jalousies::render(const GBuffer& gBuffer) {
 }
 
 void Jalousies::renderGBufferPass(const GBuffer& gBuffer) {
-  bindGBufferPass(*context, gBuffer, screen->depthBuffer, kGBufferClear);
+  bindGBufferPass(*context, gBuffer, screen->depthBuffer.get(), kGBufferClear);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Matrix4 view = camera.view();
   const Matrix4 projection = camera.projection;
@@ -46,20 +46,20 @@ void Jalousies::renderGBufferPass(const GBuffer& gBuffer) {
 }
 
 void Jalousies::renderLightPass(const GBuffer& gBuffer) {
-  renderLightPasses(*context, lightSet, gBuffer, screen->depthBuffer, camera, hdrTarget.get());
+  renderLightPasses(*context, lightSet, gBuffer, screen->depthBuffer.get(), camera, hdrTarget.get());
 }
 
 void Jalousies::renderParticlePass() {
-  drawParticlePass(*context, particles, camera, hdrTarget.get(), screen->depthBuffer);
+  drawParticlePass(*context, particles, camera, hdrTarget.get(), screen->depthBuffer.get());
 }
 
 void Jalousies::renderImageLightingPass(const GBuffer& gBuffer) {
-  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer, hdrTarget.get(), environmentTexture, camera,
+  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), environmentTexture, camera,
                            gBuffer);
 }
 
 void Jalousies::renderSkyPass() {
-  bindForwardPass(*context, hdrTarget.get(), screen->depthBuffer);
+  bindForwardPass(*context, hdrTarget.get(), screen->depthBuffer.get());
   skyBox.draw(context, camera);
   context->unbindTargets();
 }

@@ -61,13 +61,9 @@ Jalousies::Jalousies(Screen* screen, Adapter* adapter, Context* context) : Scene
   freeCamera.pitch = kFreeCameraPitch;
 }
 
-Jalousies::~Jalousies() {
-  delete skyBox.box;
-  skyBox.box = nullptr;
-  delete skyBox.shader;
-  skyBox.shader = nullptr;
-  // presets, particles, lightSet and imageLighting follow as members, in that order.
-}
+// Members go in reverse of their declaration: the sky box's box and program, the presets, the
+// particles, the lights, the image lighting.
+Jalousies::~Jalousies() = default;
 
 void Jalousies::init() {
   environmentTexture = loadTexture(adapter, "blue1024_nohdr.dds");
@@ -90,7 +86,7 @@ void Jalousies::init() {
   lamp.addSphere({0.0f, 0.0f, 0.0f, 0.0f}, kLampRadius, kLampSegments);
   lampGeometry = std::make_unique<Geometry>(adapter);
   lamp.upload(*lampGeometry, kResourceUsageImmutable);
-  lampGeometry->setFormat(adapter->defaultFormats[0], kLampFlags);
+  lampGeometry->setFormat(adapter->defaultFormats[0].get(), kLampFlags);
   lampGeometry->finalize();
 
   camera.transform(Matrix4::translation(kStartEye.x, kStartEye.y, kStartEye.z), 0);
@@ -110,12 +106,10 @@ void Jalousies::init() {
   buildRings(0.0f);
   ringGeometry = std::make_unique<Geometry>(adapter);
   ringGeometry->vertexResources[0] = ringBuffer(adapter, kResourceVertexBuffer | kResourceUsageDynamic,
-                                                kRingVertexBits, kRingVertexCount, ringVertices.get())
-                                         .release();
+                                                kRingVertexBits, kRingVertexCount, ringVertices.get());
   ringGeometry->indexResource =
-      ringBuffer(adapter, kResourceIndexBuffer | kResourceUsageImmutable, kRingIndexBits, indices.size(), indices.data())
-          .release();
-  ringGeometry->setFormat(adapter->defaultFormats[1], kRingFlags);
+      ringBuffer(adapter, kResourceIndexBuffer | kResourceUsageImmutable, kRingIndexBits, indices.size(), indices.data());
+  ringGeometry->setFormat(adapter->defaultFormats[1].get(), kRingFlags);
   ringGeometry->finalize();
 
   ParticleSpawnParams spawn;
@@ -132,7 +126,7 @@ void Jalousies::init() {
   auto shell = std::make_unique<SphereEmitter>();
   shell->outerRadius = kShellOuterRadius;
   shell->innerRadius = kShellInnerRadius;
-  particles.init(adapter, spawn, kPointSprites, shell.release(), false);
+  particles.init(adapter, spawn, kPointSprites, std::move(shell), false);
   particles.depthSorted = false;
   particles.particleCallback = animateParticle;
   particles.callbackContext = this;

@@ -28,8 +28,8 @@ protected:
   void frameAt(double sceneTime) {
     updateAt(sceneTime);
     scene->render(gBuffer());
-    normals = readHalf4(gBuffer().textures[1]);
-    emissive = readHalf4(gBuffer().textures[3]);
+    normals = readHalf4(gBuffer().textures[1].get());
+    emissive = readHalf4(gBuffer().textures[3].get());
     lit = readHalf4(scene->hdrTarget.get());
   }
 
@@ -124,7 +124,7 @@ TEST_F(JalousiesPicture, TheSkyShowsItsRedTintWhereNothingIsDrawn) {
 TEST_F(JalousiesPicture, TheParticlePassDrawsNothingUntilParticlesLiveThenDrawsThem) {
   frameAt(0.0);
   ASSERT_EQ(scene->particles.liveCount, 0);
-  GpuResource* depth = screen()->depthBuffer;
+  GpuResource* depth = screen()->depthBuffer.get();
   drawParticlePass(*context(), scene->particles, scene->camera, scene->hdrTarget.get(), depth);
   EXPECT_EQ(readHalf4(scene->hdrTarget.get()), lit);
 

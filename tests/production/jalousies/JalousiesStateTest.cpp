@@ -74,7 +74,7 @@ TEST_F(JalousiesTest, InitBuildsTheRingsTheLampTheLightAndTheParticlesAndDrawsNo
   EXPECT_EQ(rings.indexFormat, DXGI_FORMAT_R32_UINT);
   EXPECT_EQ(rings.vertexResources[0]->desc.flags, 0x304u);
   EXPECT_EQ(rings.indexResource->desc.flags, 0x102u);
-  EXPECT_EQ(rings.format, adapter()->defaultFormats[1]);
+  EXPECT_EQ(rings.format, adapter()->defaultFormats[1].get());
   const Geometry& lamp = *scene->lampGeometry;
   EXPECT_EQ(lamp.indexFormat, DXGI_FORMAT_R16_UINT);
   EXPECT_EQ(lamp.vertexCount, 289u);  // 16 segments
