@@ -148,11 +148,17 @@ const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex)
   return *mesh.layers[layerIndex];
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName, GeometryFlags flags) {
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
   const MeshLayer& layer = requireMeshLayer(modelFile, layerIndex);
   auto geometry = std::make_unique<Geometry>(adapter);
   buildLayerVertexBuffer(*geometry, layer, loadMesh(modelFile)->findSurface(surfaceName));
+  return geometry;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName, GeometryFlags flags) {
+  std::unique_ptr<Geometry> geometry = meshLayerGeometry(adapter, modelFile, layerIndex, surfaceName);
   geometry->setFormat(adapter->defaultFormats[0], flags);
   geometry->finalize();
   return geometry;

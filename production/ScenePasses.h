@@ -97,8 +97,13 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
 // naming the file, which ends the program.
 const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex);
 
-// A non-indexed triangle list of the model's layer and surface (every polygon when the model has
-// no such surface), in the adapter's position-normal-uv format, with the geometry flags given
-// (a triangle list). The layer as requireMeshLayer finds it.
+// The corners of the model's layer and surface (every polygon when the model has no such
+// surface) in vertex slot 0 of a new geometry whose format is not yet set. The layer as
+// requireMeshLayer finds it.
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName);
+
+// The same as a finished non-indexed triangle list in the adapter's position-normal-uv format
+// (the flags' index width is not used without an index resource).
 std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
                                        const char* surfaceName, GeometryFlags flags = kGeometryTriangles);

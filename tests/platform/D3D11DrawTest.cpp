@@ -25,13 +25,7 @@ protected:
     context->IASetVertexBuffers(slot, 1, &b, &stride, &offset);
   }
 
-  UINT translations() {
-    D3D11Device* ours = nullptr;
-    EXPECT_EQ(device->QueryInterface(IID_HalvaneD3D11Device, reinterpret_cast<void**>(&ours)), S_OK);
-    const UINT count = ours->gl().shaders.translations();
-    ours->Release();
-    return count;
-  }
+  UINT translations() { return glDeviceOf(device.get()).shaders.translations(); }
 };
 
 const char* const kColouredVertex = R"(

@@ -1,5 +1,6 @@
 #include "tests/platform/D3D11TestDevice.h"
 
+#include "platform/D3D11Device.h"
 #include "platform/D3DCompiler.h"
 
 #include <cstring>
@@ -38,6 +39,13 @@ void expectRgba(const std::array<std::uint8_t, 4>& actual, const std::array<int,
   for (int c = 0; c < 4; ++c)
     EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c << " of (" << int(actual[0]) << ", " << int(actual[1])
                                                    << ", " << int(actual[2]) << ", " << int(actual[3]) << ")";
+}
+
+GlDevice& glDeviceOf(ID3D11Device* device) {
+  D3D11Device* ours = nullptr;
+  EXPECT_EQ(device->QueryInterface(IID_HalvaneD3D11Device, reinterpret_cast<void**>(&ours)), S_OK);
+  ours->Release();  // the caller holds the device
+  return ours->gl();
 }
 
 void D3D11Test::SetUp() {

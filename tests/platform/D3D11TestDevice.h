@@ -82,5 +82,9 @@ protected:
 // top left.
 extern const char* const kFullScreenVertexHlsl;
 
+// The GL side of one of the layer's devices.
+class GlDevice;
+GlDevice& glDeviceOf(ID3D11Device* device);
+
 // Expects each channel within tolerance.
 void expectRgba(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance = 1);
