@@ -98,7 +98,7 @@ void Plates::drawTetrahedra() {
 }
 
 void Plates::render(const GBuffer& gBuffer) {
-  bindGBufferPass(*context, gBuffer, screen->depthBuffer, kGBufferClear);
+  bindGBufferPass(*context, gBuffer, screen->depthBuffer.get(), kGBufferClear);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Matrix4 view = camera.view();
   if (platesMode) {
@@ -109,10 +109,10 @@ void Plates::render(const GBuffer& gBuffer) {
   drawTetrahedra();
   context->unbindTargets();
 
-  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer, camera, hdrTarget.get());
-  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer, hdrTarget.get(), environmentTexture, camera,
+  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer.get(), camera, hdrTarget.get());
+  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), environmentTexture, camera,
                            gBuffer);
-  drawParticlePass(*context, dustParticles, camera, hdrTarget.get(), screen->depthBuffer);
+  drawParticlePass(*context, dustParticles, camera, hdrTarget.get(), screen->depthBuffer.get());
 
   applyPostChain(*context,
                  {defaultPostEntry(PostEffectType::Ssao), postEntry(PostEffectType::Feedback, {0.1f, 1.2f}),

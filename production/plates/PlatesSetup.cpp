@@ -91,7 +91,7 @@ void Plates::init() {
   createPlateParticles();
   createDustParticles();
   for (std::size_t i = 0; i < tetraLayers.size(); ++i)
-    tetraLayers[i].geometry = meshGeometry(adapter, kTetraModel, 0, kTetraSurfaces[i]).release();
+    tetraLayers[i].geometry = meshGeometry(adapter, kTetraModel, 0, kTetraSurfaces[i]);
 
   imageLighting.init(context, adapter, screen);
   lights.adapter = adapter;
@@ -115,7 +115,7 @@ void Plates::buildPlatesGeometry() {
   const std::vector<MeshVertex> vertices = plateQuadVertices(requireMeshLayer(kPlatesModel, 0), kPlatesModel);
   platesGeometry = std::make_unique<Geometry>(adapter);
   uploadMeshVertices(*platesGeometry, kResourceUsageImmutable, vertices);
-  platesGeometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);
+  platesGeometry->setFormat(adapter->defaultFormats[0].get(), kGeometryTriangles);
   platesGeometry->finalize();
 }
 
@@ -129,7 +129,7 @@ void Plates::createPlateParticles() {
                                    .sizeMin = 0.1f,
                                    .sizeMax = 0.1f,
                                    .maxCount = 1000};
-  plateParticles.init(adapter, params, kInstancedMeshes, sphereEmitter(1.5f, 1.5f).release(), false);
+  plateParticles.init(adapter, params, kInstancedMeshes, sphereEmitter(1.5f, 1.5f), false);
   plateParticles.particleCallback = animatePlateParticle;
   plateParticles.callbackContext = this;
 }
@@ -143,7 +143,7 @@ void Plates::createDustParticles() {
                                    .sizeMin = 0.1f,
                                    .sizeMax = 0.3f,
                                    .maxCount = 4000};
-  dustParticles.init(adapter, params, kPointSprites, sphereEmitter(200.0f, 5.0f).release(), false);
+  dustParticles.init(adapter, params, kPointSprites, sphereEmitter(200.0f, 5.0f), false);
   dustParticles.particleCallback = animateDustParticle;
   dustParticles.callbackContext = this;
   dustParticles.depthSorted = true;

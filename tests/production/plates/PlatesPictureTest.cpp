@@ -29,20 +29,20 @@ protected:
   // Pixels of the G-buffer nearer than the depth.
   static int nearerThan(float depth) {
     int count = 0;
-    for (const auto& texel : readHalf4(gBuffer().textures[1]))
+    for (const auto& texel : readHalf4(gBuffer().textures[1].get()))
       count += texel[3] > 0.0f && texel[3] < depth && (texel[0] != 0.0f || texel[1] != 0.0f || texel[2] != 0.0f);
     return count;
   }
 
   static float brightestEmissiveRed() {
     float red = 0.0f;
-    for (const auto& texel : readHalf4(gBuffer().textures[3])) red = std::max(red, texel[0]);
+    for (const auto& texel : readHalf4(gBuffer().textures[3].get())) red = std::max(red, texel[0]);
     return red;
   }
 
   // Mean difference of the green channel between horizontal neighbours: the fine noise.
   static double backBufferNoise() {
-    const std::vector<std::uint32_t> picture = readRgba8(screen()->backBuffer);
+    const std::vector<std::uint32_t> picture = readRgba8(screen()->backBuffer.get());
     double sum = 0.0;
     for (int y = 0; y < height(); ++y)
       for (int x = 1; x < width(); ++x) {
@@ -59,13 +59,13 @@ TEST_F(PlatesPicture, ThePlatesFormFloatsQuadsOffTheBodyInThePlateColour) {
   platesMode = false;
   frameAt(142.3);
   const int plain = nearerThan(kFigureDepth);
-  const auto plainBase = readHalf4(gBuffer().textures[0]);
+  const auto plainBase = readHalf4(gBuffer().textures[0].get());
   ASSERT_GT(plain, 1000);
 
   platesMode = true;
   frameAt(142.3);
   const int plates = nearerThan(kFigureDepth);
-  const auto platesBase = readHalf4(gBuffer().textures[0]);
+  const auto platesBase = readHalf4(gBuffer().textures[0].get());
   EXPECT_GT(plates, plain + plain / 20);
   // The figure's middle in each form's colour.
   const auto& plainMiddle = plainBase[height() / 2 * width() + width() / 2];
@@ -75,9 +75,9 @@ TEST_F(PlatesPicture, ThePlatesFormFloatsQuadsOffTheBodyInThePlateColour) {
   EXPECT_EQ(scene->plateParticles.origin.y, 2.0f);
 
   // The plates move with the time.
-  const auto before = readHalf4(gBuffer().textures[1]);
+  const auto before = readHalf4(gBuffer().textures[1].get());
   frameAt(143.1);
-  const auto after = readHalf4(gBuffer().textures[1]);
+  const auto after = readHalf4(gBuffer().textures[1].get());
   int moved = 0;
   for (std::size_t i = 0; i < before.size(); ++i) moved += std::abs(before[i][3] - after[i][3]) > 0.05f;
   EXPECT_GT(moved, 100);
