@@ -10,7 +10,7 @@
 #include "production/crystals/Crystals.h"
 #include "production/jalousies/Jalousies.h"
 #include "production/Metaballs.h"
-#include "production/Plates.h"
+#include "production/plates/Plates.h"
 #include "production/Scene.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/PostStack.h"
