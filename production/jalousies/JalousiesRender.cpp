@@ -79,10 +79,7 @@ std::array<PostEffectEntry, 7> Jalousies::postChain() const {
 }
 
 void Jalousies::drawRings(const Matrix4& view, const Matrix4& projection, const Matrix4& world) {
-  ConstantBuffer& material = sceneConstants(*ringShader, 1);
-  material.map();
-  setMaterial(material, metal({0.0f, 0.0f, 0.0f, 0.0f}));
-  material.unmap();
+  writeMaterial(*ringShader, metal({0.0f, 0.0f, 0.0f, 0.0f}));
 
   ConstantBuffer& transforms = sceneConstants(*ringShader, 0);
   const Matrix4 worldView = world * view;
@@ -97,10 +94,7 @@ void Jalousies::drawRings(const Matrix4& view, const Matrix4& projection, const 
 }
 
 void Jalousies::drawLamp(const Matrix4& view, const Matrix4& projection) {
-  ConstantBuffer& material = sceneConstants(*lampShader, 1);
-  material.map();
-  setMaterial(material, metal(jalousiesLightColour));
-  material.unmap();
+  writeMaterial(*lampShader, metal(jalousiesLightColour));
 
   ConstantBuffer& transforms = sceneConstants(*lampShader, 0);
   const Matrix4 worldView =
