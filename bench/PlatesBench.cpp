@@ -6,20 +6,17 @@
 // read-back included, whose cost alone is syncMs). Run from the source root.
 // Usage: bench_PlatesBench [--size WxH] [benchmark options]
 
+#include "bench/BareFullScreenPass.h"
 #include "engine/Adapter.h"
 #include "engine/Camera.h"
-#include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
-#include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "platform/WicImaging.h"
 #include "production/plates/Plates.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
@@ -57,9 +54,6 @@ struct PlatesBenchScene {
     for (double t = 0.0; t < kWarmUp; t += kFrame) advance();
     platesCameraSpeed = 0.0f;
 
-    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
-    fillTarget = createPassTarget(currentAdapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
-    fillReadback = std::make_unique<TextureReadback>(currentAdapter, fillTarget.get());
     backBufferReadback = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
     litReadback = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
     gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
@@ -74,26 +68,10 @@ struct PlatesBenchScene {
     scene->update();
   }
 
-  double fullScreenPass() {
-    const auto start = Clock::now();
-    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, fillTarget.get(), nullptr, 0));
-    ConstantBuffer* constants = fill->constantBuffers[0].get();
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    constants->map();
-    constants->setVariable("gColor", colour);
-    constants->unmap();
-    currentAdapter->context->drawFullScreen(fill.get(), 3);
-    currentAdapter->context->unbindTargets();
-    fillReadback->read();
-    return secondsSince(start);
-  }
-
   Screen& screen;
   GBuffer gBuffer;
   std::unique_ptr<Plates> scene;
-  std::unique_ptr<Shader> fill;
-  std::unique_ptr<GpuResource> fillTarget;
-  std::unique_ptr<TextureReadback> fillReadback;
+  BareFullScreenPass fullScreen{currentAdapter, screen.settings.width, screen.settings.height};
   std::unique_ptr<TextureReadback> backBufferReadback;
   std::unique_ptr<TextureReadback> litReadback;
   std::unique_ptr<TextureReadback> gBufferReadback;
@@ -101,20 +79,14 @@ struct PlatesBenchScene {
 
 std::unique_ptr<PlatesBenchScene> bench;
 
-double fullScreenFloor() {
-  double seconds = 0.0;
-  for (int i = 0; i < 8; ++i) seconds += bench->fullScreenPass() / 8.0;
-  return seconds;
-}
-
 void BareFullScreenPass(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(bench->fullScreenPass());
+  for (auto _ : state) state.SetIterationTime(bench->fullScreen.run());
 }
 BENCHMARK(BareFullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PlatesFrame(benchmark::State& state) {
   platesMode = state.range(0) != 0;
-  const double floor = fullScreenFloor();
+  const double floor = bench->fullScreen.mean();
   double total = 0.0;
   for (auto _ : state) {
     const auto start = Clock::now();
