@@ -8,7 +8,7 @@
 #include "engine/Timer.h"
 #include "production/CosmicGate.h"
 #include "production/crystals/Crystals.h"
-#include "production/Jalousies.h"
+#include "production/jalousies/Jalousies.h"
 #include "production/Metaballs.h"
 #include "production/plates/Plates.h"
 #include "production/Scene.h"

@@ -117,11 +117,17 @@ PostEffectEntry defaultPostEntry(PostEffectType type) {
   return entry;
 }
 
-void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
   PostStack& stack = PostStack::instance();
   for (const PostEffectEntry& entry : entries) stack.push(entry);
   stack.apply(&context, litTarget, screen.backBuffer.get(), gBuffer, screen.depthBuffer.get(), camera);
+}
+
+void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
+  applyPostChain(context, std::span<const PostEffectEntry>(entries.begin(), entries.size()), litTarget, screen,
+                 gBuffer, camera);
 }
 
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 class Adapter;
 class Camera;
@@ -81,6 +82,8 @@ PostEffectEntry postEntry(PostEffectType type, const float (&parameters)[6]);
 PostEffectEntry defaultPostEntry(PostEffectType type);
 
 // Queues the entries in order and applies the chain from the lit target into the back buffer.
+void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
 void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
 
