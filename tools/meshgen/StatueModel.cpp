@@ -64,7 +64,7 @@ Shape ellipsoid(Vec3 centre, Vec3 radii, int sides = 24) {
 // every ring so the pleated sides stay planar and the end caps convex.
 Shape gown() {
   constexpr int pleats = 24;
-  constexpr float depth = 0.07f;
+  constexpr float depth = 0.045f;
   constexpr float aspectZ = 0.74f;
   const UprightRing profile[] = {{0.8f, 0.5f},    {0.35f, 0.62f},  {-0.25f, 0.75f}, {-1.0f, 0.72f},
                                  {-1.9f, 0.6f},   {-2.8f, 0.56f},  {-3.6f, 0.64f},  {-4.15f, 0.82f},
