@@ -11,6 +11,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
+#include "engine/VertexFormat.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/ImageLighting.h"
 #include "toolkit/LightSet.h"
@@ -125,8 +126,21 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   return program;
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName) {
+std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, std::uint32_t flags,
+                                          std::int32_t vertexCount) {
+  auto geometry = std::make_unique<Geometry>(adapter);
+  GpuResourceDesc buffer{};
+  buffer.flags = kResourceUsageDynamic | kResourceVertexBuffer;
+  buffer.bitsPerElement = static_cast<std::int32_t>(format->strides[0]) * 8;
+  buffer.width = vertexCount;
+  buffer.arraySize = 1;
+  geometry->vertexResources[0] = new GpuResource(adapter, buffer);
+  geometry->setFormat(format, flags);
+  geometry->finalize();
+  return geometry;
+}
+
+const Mesh& sceneModel(const char* modelFile, std::size_t layerIndex) {
   const Mesh& mesh = *loadMesh(modelFile);
   if (layerIndex >= mesh.layers.size()) {
     const std::string message = "Model <" + std::string(meshesDir) + modelFile + "> has " +
@@ -134,6 +148,12 @@ std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, 
                                 " is needed";
     kestrix::fatalError(message.c_str());
   }
+  return mesh;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName) {
+  const Mesh& mesh = sceneModel(modelFile, layerIndex);
   auto geometry = std::make_unique<Geometry>(adapter);
   buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
   geometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);

@@ -19,11 +19,13 @@ class Context;
 class GBuffer;
 class Geometry;
 class GpuResource;
+class Mesh;
 class ImageLighting;
 class LightSet;
 class ParticleSystem;
 class Screen;
 class Shader;
+class VertexFormat;
 struct RenderStateDesc;
 struct ShaderEntryPoints;
 
@@ -86,6 +88,15 @@ std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& s
 // adapter's default when state is null.
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state = nullptr);
+
+// A geometry of one dynamic vertex buffer of vertexCount vertices of the format's stride, in the
+// primitive kind of the flags, for the CPU to rewrite by mapping.
+std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, std::uint32_t flags,
+                                          std::int32_t vertexCount);
+
+// The cached model of the file. A model without the layer of that index is a model error naming
+// the file, which ends the program.
+const Mesh& sceneModel(const char* modelFile, std::size_t layerIndex);
 
 // A non-indexed triangle list of the model's layer and surface (every polygon when the model has
 // no such surface), in the adapter's position-normal-uv format. A model with fewer layers than

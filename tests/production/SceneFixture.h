@@ -66,13 +66,15 @@ protected:
     sceneTimer.delta = delta;
   }
 
-  // An RGBA8 target as 0xAABBGGRR texels, rows top first.
-  static std::vector<std::uint32_t> readRgba8(GpuResource* texture) {
+  // An RGBA8 target (or one face of a cube) as 0xAABBGGRR texels, rows top first.
+  static std::vector<std::uint32_t> readRgba8(GpuResource* texture, UINT slice = 0) {
     TextureReadback readback(currentAdapter, texture);
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(readback.width()) * readback.height());
-    EXPECT_TRUE(readback.read([&](UINT y, const std::uint8_t* row) {
-      std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row, readback.width() * 4);
-    }));
+    EXPECT_TRUE(readback.read(
+        [&](UINT y, const std::uint8_t* row) {
+          std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row, readback.width() * 4);
+        },
+        slice));
     return texels;
   }
 

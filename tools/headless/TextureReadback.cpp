@@ -4,8 +4,6 @@ TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
     : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource)) {
   source_->GetDesc(&desc_);
   D3D11_TEXTURE2D_DESC staging = desc_;
-  staging.MipLevels = 1;
-  staging.ArraySize = 1;
   staging.Usage = D3D11_USAGE_STAGING;
   staging.BindFlags = 0;
   staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
@@ -17,15 +15,16 @@ TextureReadback::~TextureReadback() {
   if (staging_) staging_->Release();
 }
 
-bool TextureReadback::read(const RowReader& rowReader) {
-  if (!staging_) return false;
+bool TextureReadback::read(const RowReader& rowReader, UINT slice) {
+  if (!staging_ || slice >= desc_.ArraySize) return false;
   ID3D11DeviceContext* immediate = adapter_->immediateContext;
   immediate->CopyResource(staging_, source_);
+  const UINT subresource = slice * desc_.MipLevels;
   D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(immediate->Map(staging_, 0, D3D11_MAP_READ, 0, &mapped))) return false;
+  if (FAILED(immediate->Map(staging_, subresource, D3D11_MAP_READ, 0, &mapped))) return false;
   if (rowReader)
     for (UINT y = 0; y < desc_.Height; ++y)
       rowReader(y, static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch);
-  immediate->Unmap(staging_, 0);
+  immediate->Unmap(staging_, subresource);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Reads mip 0 of slice 0 of a 2D texture back to the CPU through a staging texture made once.
+// Reads mip 0 of one array slice (a cube's face) of a 2D texture back to the CPU through a
+// staging texture made once.
 
 #include "engine/Adapter.h"
 #include "engine/GpuResource.h"
@@ -17,9 +18,9 @@ public:
   TextureReadback(const TextureReadback&) = delete;
   TextureReadback& operator=(const TextureReadback&) = delete;
 
-  // Copies the texture's current contents out, waits for them and hands each row to rowReader
-  // (none: only waits). False when the staging texture cannot be made or mapped.
-  bool read(const RowReader& rowReader = {});
+  // Copies the texture's current contents out, waits for them and hands each row of the slice to
+  // rowReader (none: only waits). False when the staging texture cannot be made or mapped.
+  bool read(const RowReader& rowReader = {}, UINT slice = 0);
 
   UINT width() const { return desc_.Width; }
   UINT height() const { return desc_.Height; }
