@@ -37,9 +37,11 @@ std::shared_ptr<GlDevice> GlDevice::create() {
     return nullptr;
   }
 
-  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces.
+  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
+  // values that are not interpolated taken from the first vertex of a primitive.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glFrontFace(GL_CW);
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -48,8 +50,6 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   GLint limit = 16;
   glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &limit);
   device->attributes.setLimit(limit);
-  glGetIntegerv(GL_MAX_VARYING_VECTORS, &limit);
-  device->varyings.setLimit(limit);
   device->polygonOffsetClamp = epoxy_has_gl_extension("GL_ARB_polygon_offset_clamp") || epoxy_gl_version() >= 46;
 
   // The sampler Direct3D uses where none is bound: trilinear, clamped, LOD unlimited.
@@ -65,6 +65,7 @@ std::shared_ptr<GlDevice> GlDevice::create() {
 GlDevice::~GlDevice() {
   if (context_) {
     makeCurrent();
+    pipelines.clear();
     for (const auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
     for (const auto& [target, name] : nullTextures_) glDeleteTextures(1, &name);
     glDeleteSamplers(1, &defaultSampler_);

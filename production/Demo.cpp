@@ -7,7 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Timer.h"
 #include "production/CosmicGate.h"
-#include "production/Crystals.h"
+#include "production/crystals/Crystals.h"
 #include "production/Jalousies.h"
 #include "production/Plates.h"
 #include "production/Scene.h"

@@ -126,15 +126,12 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   return program;
 }
 
-std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, std::uint32_t flags,
+std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, GeometryFlags flags,
                                           std::int32_t vertexCount) {
   auto geometry = std::make_unique<Geometry>(adapter);
-  GpuResourceDesc buffer{};
-  buffer.flags = kResourceUsageDynamic | kResourceVertexBuffer;
-  buffer.bitsPerElement = static_cast<std::int32_t>(format->strides[0]) * 8;
-  buffer.width = vertexCount;
-  buffer.arraySize = 1;
-  geometry->vertexResources[0] = new GpuResource(adapter, buffer);
+  geometry->vertexResources[0] =
+      new GpuResource(adapter, bufferDesc(kResourceUsageDynamic | kResourceVertexBuffer,
+                                          static_cast<std::int32_t>(format->strides[0]) * 8, vertexCount));
   geometry->setFormat(format, flags);
   geometry->finalize();
   return geometry;
@@ -151,12 +148,18 @@ const Mesh& sceneModel(const char* modelFile, std::size_t layerIndex) {
   return mesh;
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName) {
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
   const Mesh& mesh = sceneModel(modelFile, layerIndex);
   auto geometry = std::make_unique<Geometry>(adapter);
   buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
-  geometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);
+  return geometry;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName, GeometryFlags flags) {
+  std::unique_ptr<Geometry> geometry = meshLayerGeometry(adapter, modelFile, layerIndex, surfaceName);
+  geometry->setFormat(adapter->defaultFormats[0], flags);
   geometry->finalize();
   return geometry;
 }

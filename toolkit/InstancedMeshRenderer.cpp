@@ -18,19 +18,6 @@
 
 #include <vector>
 
-namespace {
-
-GpuResourceDesc bufferDesc(GpuResourceFlags flags, std::int32_t bitsPerElement, std::int32_t width) {
-  GpuResourceDesc desc{};
-  desc.flags = flags;
-  desc.bitsPerElement = bitsPerElement;
-  desc.width = width;
-  desc.arraySize = 1;
-  return desc;
-}
-
-}  // namespace
-
 void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
   ShaderEntryPoints entries;
   entries.vs = "VS";
