@@ -1,7 +1,5 @@
 #include <cmath>
-#include <map>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,8 +17,11 @@ constexpr int kBallSubdivisions = 4;
 constexpr float kMarkerDistance = 0.3f;
 // Smooth across the lumps of the shell, crisp where the shell meets the cut faces.
 constexpr float kSmoothingAngle = 0.6f;
-// Points closer than this are one point, so the pieces' faces share their corners.
-constexpr float kWeldStep = 1e-5f;
+// Points closer than this are one point: the faces of a piece share their corners, and the
+// crumbs the cuts leave where three pieces meet collapse.
+constexpr float kWeldDistance = 2e-4f;
+// A corner this near a cutting plane is on it, so the cut leaves no sliver beside it.
+constexpr float kPlaneTolerance = 1e-5f;
 
 // A convex polygon's corners, each with whether the edge it starts lies on a cut plane.
 struct Corner {
@@ -28,15 +29,20 @@ struct Corner {
   bool cutEdge = false;
 };
 
+float planeSide(Vec3 p, Vec3 normal) {
+  const float side = dot(p, normal);
+  return std::fabs(side) < kPlaneTolerance ? 0.0f : side;
+}
+
 // The part of the polygon on the side of the plane through the origin that the normal points
-// to; the edge closing the cut lies on the plane.
+// to (corners on the plane kept); the edge closing the cut lies on the plane.
 std::vector<Corner> clipToPlane(const std::vector<Corner>& polygon, Vec3 normal) {
   std::vector<Corner> kept;
   for (size_t i = 0; i < polygon.size(); ++i) {
     const Corner& current = polygon[i];
     const Corner& next = polygon[(i + 1) % polygon.size()];
-    const float a = dot(current.position, normal);
-    const float b = dot(next.position, normal);
+    const float a = planeSide(current.position, normal);
+    const float b = planeSide(next.position, normal);
     auto crossing = [&] { return lerp(current.position, next.position, a / (a - b)); };
     if (a >= 0.0f) {
       kept.push_back(current);
@@ -45,18 +51,27 @@ std::vector<Corner> clipToPlane(const std::vector<Corner>& polygon, Vec3 normal)
       kept.push_back({crossing(), current.cutEdge});
     }
   }
-  return kept;
+  // A cut through a corner on the plane repeats that corner: the first of the two starts an edge
+  // of no length and goes.
+  std::vector<Corner> distinct;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Vec3 apart = kept[(i + 1) % kept.size()].position - kept[i].position;
+    if (kept.size() > 1 && dot(apart, apart) == 0.0f) continue;
+    distinct.push_back(kept[i]);
+  }
+  return distinct;
 }
 
 // Builds a shape whose faces share corners that lie at the same place.
 class WeldedShape {
 public:
   uint32_t pointAt(Vec3 position) {
-    const auto key = std::make_tuple(std::lround(position.x / kWeldStep), std::lround(position.y / kWeldStep),
-                                     std::lround(position.z / kWeldStep));
-    auto [entry, added] = indices_.emplace(key, static_cast<uint32_t>(shape.points.size()));
-    if (added) shape.points.push_back(position);
-    return entry->second;
+    for (uint32_t i = 0; i < shape.points.size(); ++i) {
+      const Vec3 apart = shape.points[i] - position;
+      if (dot(apart, apart) < kWeldDistance * kWeldDistance) return i;
+    }
+    shape.points.push_back(position);
+    return static_cast<uint32_t>(shape.points.size() - 1);
   }
 
   // Triangles that welding collapses are left out.
@@ -69,9 +84,6 @@ public:
   }
 
   Shape shape;
-
-private:
-  std::map<std::tuple<long, long, long>, uint32_t> indices_;
 };
 
 // The ball's surface where its direction is the nearest of the five, cut exactly along the
