@@ -57,16 +57,16 @@ struct MetaballsFrame {
     Camera postCamera;
     postCamera.updateProjection(width(), height());
     PostStack::instance().init(currentAdapter, *currentScreen, postCamera);
-    scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context);
+    scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context.get());
     scene->init();
 
-    fill = std::unique_ptr<Shader>(loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS"));
-    floorTarget.reset(createPassTarget(currentAdapter, width(), height(), kFormatRGBA16F));
+    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
+    floorTarget = createPassTarget(currentAdapter, width(), height(), kFormatRGBA16F);
     floorWait = std::make_unique<TextureReadback>(currentAdapter, floorTarget.get());
-    gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0]);
+    gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litWait = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
-    backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer);
-    cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget);
+    backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
+    cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     frame();
   }
@@ -115,8 +115,8 @@ struct MetaballsFrame {
 
   // The G-buffer bound again without clearing, as the surface draw finds it after the pieces.
   void bindGBufferKept() {
-    RenderTargetSet targets(0, 0, gBuffer.textures[0], currentScreen->depthBuffer, 0);
-    for (int i = 1; i < 4; ++i) targets.color[i] = gBuffer.textures[i];
+    RenderTargetSet targets(0, 0, gBuffer.textures[0].get(), currentScreen->depthBuffer.get(), 0);
+    for (int i = 1; i < 4; ++i) targets.color[i] = gBuffer.textures[i].get();
     currentAdapter->context->bindTargets(targets);
   }
 
@@ -165,7 +165,7 @@ void MetaballsFramePasses(benchmark::State& state) {
     const Metaballs::PiecePoses poses = scene.piecePoses(t);
     passes.push_back(bench->timed(
         [&] {
-          bindGBufferPass(context, bench->gBuffer, currentScreen->depthBuffer, 0);
+          bindGBufferPass(context, bench->gBuffer, currentScreen->depthBuffer.get(), 0);
           scene.camera.updateProjection(MetaballsFrame::width(), MetaballsFrame::height());
           Matrix4 viewProjection;
           scene.camera.viewProjection(viewProjection);
@@ -182,14 +182,14 @@ void MetaballsFramePasses(benchmark::State& state) {
         *bench->gBufferWait));
     passes.push_back(bench->timed(
         [&] {
-          renderLightPasses(context, scene.lights, bench->gBuffer, currentScreen->depthBuffer, scene.camera,
+          renderLightPasses(context, scene.lights, bench->gBuffer, currentScreen->depthBuffer.get(), scene.camera,
                             scene.hdrTarget.get());
         },
         *bench->litWait));
     passes.push_back(bench->timed(
         [&] {
-          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer, scene.hdrTarget.get(),
-                                   scene.cubeCamera.colorCube, scene.camera, bench->gBuffer);
+          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(), scene.hdrTarget.get(),
+                                   scene.cubeCamera.colorCube.get(), scene.camera, bench->gBuffer);
         },
         *bench->litWait));
     passes.push_back(bench->timed([&] { scene.renderForward(); }, *bench->litWait));
@@ -243,14 +243,15 @@ int main(int argc, char** argv) {
   int height = 360;
   takeSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
-  Screen* screen = openHeadlessScreen(width, height);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   std::printf("Metaballs at %d x %d\n", width, height);
-  bench = new MetaballsFrame;
+  auto frame = std::make_unique<MetaballsFrame>();
+  bench = frame.get();
   benchmark::RunSpecifiedBenchmarks();
-  delete bench;
+  frame.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

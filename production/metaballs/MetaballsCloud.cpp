@@ -42,13 +42,13 @@ void Metaballs::initParticleCloud() {
   auto emitter = std::make_unique<SphereEmitter>();
   emitter->outerRadius = kCloudOuterRadius;
   emitter->innerRadius = kCloudInnerRadius;
-  cloud.init(adapter, params, kPointSprites, emitter.release(), true);
+  cloud.init(adapter, params, kPointSprites, std::move(emitter), true);
 
   grid.init(kGridCells, kGridCells, kGridCells, kGridCellSize, &kGridOrigin);
 
   const RenderStateDesc state = twoSidedState();
   linesShader = loadSceneProgram(adapter, "lines", geometryStageEntries(), &state);
-  linesGeometry = dynamicGeometry(adapter, adapter->defaultFormats[2], kGeometryLines, kLineBufferVertices);
+  linesGeometry = dynamicGeometry(adapter, adapter->defaultFormats[2].get(), kGeometryLines, kLineBufferVertices);
 
   updateParticleCloud();
 }

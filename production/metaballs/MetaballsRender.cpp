@@ -39,8 +39,8 @@ Camera captureCamera(const CubeCamera& cube, int face, const Vector4& centre) {
 void Metaballs::captureEnvironmentCube() {
   for (int face = 0; face < CubeCamera::kFaceCount; ++face) {
     const Camera faceCamera = captureCamera(cubeCamera, face, kCaptureCentre);
-    context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, kClearToZero, cubeCamera.colorCube,
-                                         cubeCamera.depthTarget, face));
+    context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, kClearToZero, cubeCamera.colorCube.get(),
+                                         cubeCamera.depthTarget.get(), face));
     // The sky first: the sprites blend over what is there without writing depth.
     skyBox.draw(context, faceCamera);
     drawParticleCloud(faceCamera);
@@ -65,7 +65,7 @@ Metaballs::PiecePoses Metaballs::piecePoses(float t) const {
 }
 
 void Metaballs::renderGBufferPass(const GBuffer& gBuffer) {
-  bindGBufferPass(*context, gBuffer, screen->depthBuffer, kClearToZero);
+  bindGBufferPass(*context, gBuffer, screen->depthBuffer.get(), kClearToZero);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Matrix4 view = camera.view();
   Matrix4 viewProjection;
@@ -78,13 +78,13 @@ void Metaballs::renderGBufferPass(const GBuffer& gBuffer) {
 }
 
 void Metaballs::renderLighting(const GBuffer& gBuffer) {
-  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer, camera, hdrTarget.get());
-  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer, hdrTarget.get(), cubeCamera.colorCube, camera,
+  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer.get(), camera, hdrTarget.get());
+  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), cubeCamera.colorCube.get(), camera,
                            gBuffer);
 }
 
 void Metaballs::renderForward() {
-  bindForwardPass(*context, hdrTarget.get(), screen->depthBuffer);
+  bindForwardPass(*context, hdrTarget.get(), screen->depthBuffer.get());
   skyBox.draw(context, camera);
   drawParticleCloud(camera);
   context->unbindTargets();

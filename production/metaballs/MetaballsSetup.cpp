@@ -61,12 +61,11 @@ Metaballs::Metaballs(Screen* screen, Adapter* adapter, Context* context) : Scene
   metaballsGridPoints = std::make_unique_for_overwrite<Point3[]>(kGridPointCount);
 }
 
+// The members go after the grid points in the reverse of their order: the sky box's box and
+// program, the cube's two targets, the grid, the cloud, the point batch, the pieces, the image
+// lighting and the lights.
 Metaballs::~Metaballs() {
   metaballsGridPoints.reset();
-  deletePassObject(skyBox.box);
-  deletePassObject(skyBox.shader);
-  deletePassObject(cubeCamera.colorCube);
-  deletePassObject(cubeCamera.depthTarget);
 }
 
 void Metaballs::init() {
@@ -79,7 +78,7 @@ void Metaballs::init() {
   cubeCamera.init(adapter, kCaptureCentre, kCaptureEdge);
   fillMarchingCubesVectors();
 
-  gridFormat.reset(adapter->createVertexFormat(kGridDeclaration));
+  gridFormat = adapter->createVertexFormat(kGridDeclaration);
   gridGeometry = dynamicGeometry(adapter, gridFormat.get(), kGeometryPoints, kGridPointCount);
   hdrTarget = createSceneTarget(adapter, *screen);
   createMarchingCubesShader();
@@ -106,7 +105,7 @@ void Metaballs::init() {
 
   const Mesh& model = sceneModel(kModelFile, kMarkerLayerOffset + kPieceCount - 1);
   for (int j = 0; j < kPieceCount; ++j) {
-    pieces[j].geometry = meshGeometry(adapter, kModelFile, static_cast<std::size_t>(j), nullptr).release();
+    pieces[j].geometry = meshGeometry(adapter, kModelFile, static_cast<std::size_t>(j), nullptr);
     pieceDirections[j] = pieceDirection(*model.layers[j]);
     const std::size_t markerLayer = static_cast<std::size_t>(kMarkerLayerOffset + j);
     const std::vector<MeshPoint>& markers = model.layers[markerLayer]->points;

@@ -56,10 +56,10 @@ protected:
 
   // The G-buffer cleared, the draw made into it, the view normal and depth of each pixel.
   std::vector<std::array<float, 4>> gBufferPicture(const std::function<void()>& draw) {
-    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer, 0);
+    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer.get(), 0);
     draw();
     context()->unbindTargets();
-    return readHalf4(gBuffer().textures[1]);
+    return readHalf4(gBuffer().textures[1].get());
   }
 
   std::vector<std::array<float, 4>> surfacePicture(Metaballs& scene, const Metaballs::PiecePoses& poses, float t) {
@@ -77,7 +77,7 @@ protected:
   // Every face of the cube cleared to the packed colour.
   static void paintCube(Metaballs& scene, std::uint32_t packedColor) {
     for (int face = 0; face < CubeCamera::kFaceCount; ++face) {
-      context()->bindTargets(RenderTargetSet(kClearColor, packedColor, scene.cubeCamera.colorCube, nullptr, face));
+      context()->bindTargets(RenderTargetSet(kClearColor, packedColor, scene.cubeCamera.colorCube.get(), nullptr, face));
       context()->unbindTargets();
     }
   }
@@ -256,7 +256,7 @@ TEST_F(MetaballsScene, TheCloudDriftsOnTheGlobalClockAndEveryStepRebuildsLinesAn
   EXPECT_EQ(scene->cloud.particles[7].position.x, before.x);
   EXPECT_EQ(scene->cloud.particles[7].position.y, before.y);
   EXPECT_EQ(metaballsLineVertexCount, lines);
-  const auto face = readRgba8(scene->cubeCamera.colorCube);
+  const auto face = readRgba8(scene->cubeCamera.colorCube.get());
   EXPECT_EQ(std::count(face.begin(), face.end(), 0xFFFF00FFu), 0) << "the capture overwrote every texel";
 
   // A step of dt on the global clock t (the scene clock plays no part).
@@ -285,10 +285,10 @@ TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesAtThisUpdatesPositions) {
   // puts the line on the centre of texel column 512).
   placePair(*scene, {6.0f, 0.5f, -0.0059f, 0.0f});
   scene->update();
-  const auto withPair = readRgba8(scene->cubeCamera.colorCube);
+  const auto withPair = readRgba8(scene->cubeCamera.colorCube.get());
   placePair(*scene, {0.0f, 0.0f, 55.0f, 0.0f});
   scene->update();
-  const auto withoutPair = readRgba8(scene->cubeCamera.colorCube);
+  const auto withoutPair = readRgba8(scene->cubeCamera.colorCube.get());
 
   const int edge = 1024;
   auto at = [edge](const std::vector<std::uint32_t>& texels, int x, int y) { return texels[y * edge + x]; };
@@ -375,7 +375,7 @@ TEST_F(MetaballsScene, TheMetalReflectsTheCapturedCube) {
   const auto scene = initialisedScene();
   scene->update();
   scene->renderGBufferPass(gBuffer());
-  const auto normals = readHalf4(gBuffer().textures[1]);
+  const auto normals = readHalf4(gBuffer().textures[1].get());
   auto litWithCube = [&](std::uint32_t packedColor) {
     paintCube(*scene, packedColor);
     scene->renderLighting(gBuffer());
@@ -399,7 +399,7 @@ TEST_F(MetaballsScene, TheFrameShowsTheCloudAndItsLinesOverTheSky) {
   // Clear depth everywhere: only the sky and the cloud are drawn over the lit target.
   auto forward = [&] {
     scene->updateParticleCloud();
-    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer, 0);
+    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer.get(), 0);
     context()->unbindTargets();
     context()->bindTargets(RenderTargetSet(kClearColor, 0, scene->hdrTarget.get(), nullptr, 0));
     context()->unbindTargets();
@@ -431,7 +431,7 @@ TEST_F(MetaballsScene, ReleaseDeletesItsObjectsAndTheDestructorTheRest) {
   EXPECT_EQ(scene->linesGeometry, nullptr);
   EXPECT_EQ(scene->hdrTarget, nullptr);
   EXPECT_NE(scene->skyBox.box, nullptr);
-  EXPECT_NE(scene->cubeCamera.colorCube, nullptr);
+  EXPECT_NE(scene->cubeCamera.colorCube.get(), nullptr);
   EXPECT_NE(metaballsGridPoints, nullptr);
   // The leak and double-free checks of the sanitizers watch the rest.
   scene.reset();
