@@ -10,7 +10,7 @@
 #include "production/ScenePasses.h"
 #include "production/metaballs/MarchingCubesTables.h"
 #include "toolkit/DynamicBufferWrite.h"
-#include "toolkit/Mesh.h"
+#include "toolkit/MeshLayer.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
@@ -103,12 +103,12 @@ void Metaballs::init() {
     std::memcpy(write.as<Point3>(), metaballsGridPoints.get(), kGridPointCount * sizeof(Point3));
   }
 
-  const Mesh& model = sceneModel(kModelFile, kMarkerLayerOffset + kPieceCount - 1);
+  requireMeshLayer(kModelFile, kMarkerLayerOffset + kPieceCount - 1);
   for (int j = 0; j < kPieceCount; ++j) {
     pieces[j].geometry = meshGeometry(adapter, kModelFile, static_cast<std::size_t>(j), nullptr);
-    pieceDirections[j] = pieceDirection(*model.layers[j]);
+    pieceDirections[j] = pieceDirection(requireMeshLayer(kModelFile, static_cast<std::size_t>(j)));
     const std::size_t markerLayer = static_cast<std::size_t>(kMarkerLayerOffset + j);
-    const std::vector<MeshPoint>& markers = model.layers[markerLayer]->points;
+    const std::vector<MeshPoint>& markers = requireMeshLayer(kModelFile, markerLayer).points;
     if (markers.empty()) markerWithoutPoints(markerLayer);
     pieceMarkers[j] = {markers[0].x, markers[0].y, markers[0].z, 1.0f};
   }

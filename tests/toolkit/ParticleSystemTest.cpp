@@ -199,4 +199,24 @@ TEST(Quaternion, IdentityAndQuarterTurn) {
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(turn.m[i][j], expected.m[i][j], 1e-6f);
 }
 
+TEST(Quaternion, FromARotationGivesTheUnitQuaternionOfThatRotation) {
+  // Small turns and near half turns about each axis, where each of w, x, y and z is the largest.
+  const Matrix4 rotations[] = {
+      Matrix4::identity(),
+      Matrix4::rotationX(0.4f) * Matrix4::rotationY(-1.1f) * Matrix4::rotationZ(2.0f),
+      Matrix4::rotationX(3.1f),
+      Matrix4::rotationY(-3.1f) * Matrix4::rotationZ(0.05f),
+      Matrix4::rotationZ(3.13f) * Matrix4::rotationX(0.1f),
+      Matrix4::rotationY(3.14159265f),
+  };
+  for (std::size_t r = 0; r < std::size(rotations); ++r) {
+    const Vector4 q = quaternionFromRotation(rotations[r]);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f) << "rotation " << r;
+    EXPECT_GE(q.w, 0.0f) << "rotation " << r;
+    const Matrix4 back = quaternionRotation(q);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(back.m[i][j], rotations[r].m[i][j], 2e-5f) << "rotation " << r;
+  }
+}
+
 }  // namespace
