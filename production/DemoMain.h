@@ -13,10 +13,11 @@ struct DemoConfig {
   bool vsync = true;
 };
 
-// Whitespace-separated words: "width" and "height" take the next word as an integer, "fullscreen"
-// and "vsync" as 0 or 1; other words are skipped. Reading stops at the first value that cannot
-// be read, which leaves its key as it was. A width or height outside [kMinScreenSize,
-// kMaxScreenSize] is refused with a log line and reading goes on.
+// Whitespace-separated words after an optional UTF-8 byte-order mark: "width" and "height" take
+// the next word as an integer, "fullscreen" and "vsync" as 0 or 1; other words are skipped.
+// Reading stops at the first value that cannot be read, which leaves its key as it was. A width
+// or height outside [kMinScreenSize, kMaxScreenSize] is refused and reading goes on. Every word
+// or value that is not used gets one log line.
 void readConfig(std::istream& in, DemoConfig& config);
 
 // config.ini from the working directory; the defaults when it is missing.
