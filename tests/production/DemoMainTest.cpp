@@ -78,6 +78,21 @@ TEST_P(ConfigTest, ReadsWordByWordAndSaysWhatItDoesNotUse) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigTest, ::testing::ValuesIn(kConfigCases));
 
+TEST(ScreenMemoryTest, ASizeWhoseTargetsExceedTheMachinesMemoryIsRefusedBeforeAnythingIsMade) {
+  constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+  AppSettings settings;
+  settings.width = 1920;
+  settings.height = 1080;
+  refuseScreenBeyondMemory(settings, kGiB);
+  refuseScreenBeyondMemory(settings, 0);
+  settings.width = 16384;
+  settings.height = 16384;
+  refuseScreenBeyondMemory(settings, 64 * kGiB);
+  EXPECT_EXIT(refuseScreenBeyondMemory(settings, 8 * kGiB), testing::ExitedWithCode(1),
+              "Fatal error: A 16384 x 16384 screen needs 46.0 GiB for its render targets; this machine has 8.0 GiB of "
+              "memory");
+}
+
 TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {
   const struct {
     bool fullscreen;
