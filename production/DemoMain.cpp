@@ -108,10 +108,10 @@ AppSettings appSettingsFrom(const DemoConfig& config) {
   return settings;
 }
 
-void demoMain() {
+int demoMain() {
   const AppSettings settings = appSettingsFrom(loadConfig());
   MEMORYSTATUSEX memory{};
   memory.dwLength = sizeof memory;
   refuseScreenBeyondMemory(settings, GlobalMemoryStatusEx(&memory) ? memory.ullTotalPhys : 0);
-  kestrix::App::run(std::make_unique<Demo>(), settings);
+  return kestrix::App::run(std::make_unique<Demo>(), settings);
 }

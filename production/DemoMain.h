@@ -39,4 +39,5 @@ void refuseScreenBeyondMemory(const AppSettings& settings, std::uint64_t machine
 constexpr std::int32_t kMinScreenSize = 2;
 constexpr std::int32_t kMaxScreenSize = 16384;
 
-void demoMain();
+// Reads config.ini and runs the demo; gives the run loop's exit status.
+int demoMain();
