@@ -66,6 +66,20 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   EXPECT_GE(runs, 8);
   EXPECT_LE(runPixels, runs * 4);
 
+  // Every ring pixel's normal faces the eye, as a tube's seen from outside does.
+  const Matrix4& projection = scene->camera.projection;
+  int facing = 0;
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * width() + x);
+      if (!atZero[i]) continue;
+      const float rayX = ((x + 0.5f) / width() * 2.0f - 1.0f) / projection.m[0][0];
+      const float rayY = (1.0f - (y + 0.5f) / height() * 2.0f) / projection.m[1][1];
+      facing += rayX * normals[i][0] + rayY * normals[i][1] + normals[i][2] < 0.0f;
+    }
+  }
+  EXPECT_GT(facing, covered * 99 / 100);
+
   double ringLight = 0.0;
   for (std::size_t i = 0; i < atZero.size(); ++i)
     if (atZero[i]) ringLight += brightness(lit[i]);
