@@ -92,13 +92,23 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   EXPECT_GT(changed, covered / 4);
 }
 
-TEST_F(JalousiesPicture, TheLampsEmissiveFollowsTheFlashAndTheFlashBrightensTheFrame) {
-  frameAt(0.0);
-  double restLight = 0.0;
-  for (const auto& texel : lit) restLight += brightness(texel);
+TEST_F(JalousiesPicture, AFlashBrightensThePointLightAndTheLampsEmissiveFollowsIt) {
+  // The point light alone: the light pass clears the lit image first.
+  const auto lightOnly = [this] {
+    scene->renderGBufferPass(gBuffer());
+    scene->renderLightPass(gBuffer());
+    double sum = 0.0;
+    for (const auto& texel : readHalf4(scene->hdrTarget.get())) sum += brightness(texel);
+    return sum;
+  };
+  updateAt(0.0, 3.0);  // at rest
+  const double restLight = lightOnly();
+  EXPECT_GT(restLight, 1.0);
+  send("BLYSK");
+  send("BLYSK");
+  updateAt(0.0, 0.0);
+  EXPECT_GT(lightOnly(), restLight * 2.0);
 
-  send("BLYSK");
-  send("BLYSK");
   for (int frame = 1; frame <= 60; ++frame) {
     frameAt(frame * kFrame);
     if (frame != 1 && frame != 60) continue;
@@ -113,9 +123,6 @@ TEST_F(JalousiesPicture, TheLampsEmissiveFollowsTheFlashAndTheFlashBrightensTheF
     EXPECT_GT(lampPixels, 20);
     if (frame == 1) {
       EXPECT_NEAR(jalousiesLightColour.z, 0.783f, 1e-3f);
-      double flashLight = 0.0;
-      for (const auto& texel : lit) flashLight += brightness(texel);
-      EXPECT_GT(flashLight, restLight * 1.05);
     }
   }
   EXPECT_LT(jalousiesLightColour.z, 0.5f);
