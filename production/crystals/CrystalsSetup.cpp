@@ -46,7 +46,6 @@ constexpr float kSwarmOrbitRadius = 0.2f;
 constexpr float kSwarmCubeSize = 0.09f;
 constexpr float kSwarmBlend = 0.95f;
 constexpr std::int32_t kSwarmAttractorId = 0;
-const Vector4 kObeliskBase{5.0f, 0.0f, 5.0f, 0.0f};
 constexpr float kSwarmLift = 1.0f;
 
 // Slot 0 per vertex: the model corners; slot 1 per instance: one CrystalInstance.
@@ -179,7 +178,7 @@ void Crystals::init() {
   auto attractor = std::make_unique<Attractor>();
   attractor->setup(0, kSwarmSize, swarmTransform.get(), swarmGenerator.get());
   add(kSwarmAttractorId, attractor.release());
-  swarmTransform->center = kObeliskBase + normalize3(kUp) * kSwarmLift;
+  swarmTransform->center = kObeliskPosition + normalize3(kUp) * kSwarmLift;
   placeParticles(swarmParticles.get());
 }
 
