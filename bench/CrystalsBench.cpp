@@ -4,6 +4,7 @@
 // tile drawn. The size is --size=WxH (640x360 unless given). Run from the source root (the
 // programs and models load from data/).
 
+#include "bench/BenchSize.h"
 #include "bench/BarePassFloor.h"
 #include "engine/Camera.h"
 #include "engine/Context.h"
@@ -19,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -39,12 +38,13 @@ double secondsSince(Clock::time_point start) {
 }
 
 struct CrystalsBench {
-  CrystalsBench(int width, int height) : floor(width, height), scene(currentScreen, currentAdapter, currentAdapter->context) {
+  CrystalsBench(int width, int height)
+      : floor(width, height), scene(currentScreen, currentAdapter, currentAdapter->context.get()) {
     gBuffer.create(currentAdapter, width, height);
     scene.init();
-    gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0]);
+    gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litReadback = std::make_unique<TextureReadback>(currentAdapter, scene.hdrTarget.get());
-    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer);
+    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
   }
 
   ~CrystalsBench() { scene.release(); }
@@ -74,7 +74,7 @@ struct CrystalsBench {
   std::unique_ptr<TextureReadback> backReadback;
 };
 
-CrystalsBench* bench = nullptr;
+std::unique_ptr<CrystalsBench> bench;
 
 void BarePass(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(bench->floor.passSeconds());
@@ -145,7 +145,7 @@ void CrystalsPasses(benchmark::State& state) {
       scene.uploadCrystalInstances();
     });
     timed(Clear, &gBufferReadback, gBufferWait, [&] {
-      bindGBufferPass(context, gBuffer, currentScreen->depthBuffer, kOpaqueBlack);
+      bindGBufferPass(context, gBuffer, currentScreen->depthBuffer.get(), kOpaqueBlack);
       scene.camera.updateProjection(currentScreen->settings.width, currentScreen->settings.height);
     });
     timed(Tiles, &gBufferReadback, gBufferWait, [&] {
@@ -161,11 +161,11 @@ void CrystalsPasses(benchmark::State& state) {
       context.unbindTargets();
     });
     timed(Lights, &litReadback, litWait, [&] {
-      renderLightPasses(context, scene.lights, gBuffer, currentScreen->depthBuffer, scene.camera,
+      renderLightPasses(context, scene.lights, gBuffer, currentScreen->depthBuffer.get(), scene.camera,
                         scene.hdrTarget.get());
     });
     timed(ImageLighting, &litReadback, litWait, [&] {
-      renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer, scene.hdrTarget.get(),
+      renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(), scene.hdrTarget.get(),
                                scene.environmentTexture, scene.camera, gBuffer);
     });
     timed(Post, &backReadback, backWait, [&] { scene.renderPostChain(gBuffer); });
@@ -192,39 +192,26 @@ void registerSceneTimes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(CrystalsFrame)->Apply(registerSceneTimes);
 BENCHMARK(CrystalsPasses)->Apply(registerSceneTimes);
 
-// Takes "--size=WxH" out of the arguments.
-void takeSize(int& argc, char** argv, int& width, int& height) {
-  constexpr const char* kFlag = "--size=";
-  int kept = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0)
-      std::sscanf(argv[i] + std::strlen(kFlag), "%dx%d", &width, &height);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int width = 640;
   int height = 360;
-  takeSize(argc, argv, width, height);
+  takeSizeArgument(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
-  Screen* screen = openHeadlessScreen(width, height);
+  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   Camera camera;
   camera.updateProjection(width, height);
   PostStack::instance().init(currentAdapter, *screen, camera);
-  bench = new CrystalsBench(width, height);
+  bench = std::make_unique<CrystalsBench>(width, height);
   // The driver finishes each program at its first draw: keep that out of the timings.
   for (int t : kSceneTimes) bench->frame(t / 10.0);
-  std::printf("Crystals at %d x %d\n", width, height);
   benchmark::RunSpecifiedBenchmarks();
-  delete bench;
+  bench.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

@@ -35,13 +35,6 @@ const SceneMaterial kObeliskMaterial{{0.1f, 0.1f, 0.1f, 0.0f}, {0.05f, 0.05f, 0.
 const SceneMaterial kSwarmMaterial{
     {1.0f, 0.4f, 0.2f, 0.0f}, {0.1f, 0.1f, 0.1f, 0.0f}, 0.4f, 0.6f, {0.1f, 0.04f, 0.02f, 0.0f}};
 
-void writeMaterial(Shader& shader, const SceneMaterial& material) {
-  ConstantBuffer& constants = sceneConstants(shader, kMaterial);
-  constants.map();
-  setMaterial(constants, material);
-  constants.unmap();
-}
-
 // "gWorldViewProj" and "gWorldView" of the world matrix.
 void writeWorldTransforms(Shader& shader, const Matrix4& world, const Matrix4& view, const Matrix4& projection) {
   ConstantBuffer& constants = sceneConstants(shader, kTransforms);
@@ -71,7 +64,7 @@ void Crystals::render(const GBuffer& gBuffer) {
 
 void Crystals::renderGeometryPass(const GBuffer& gBuffer) {
   const float t = static_cast<float>(sceneTimer.total);
-  bindGBufferPass(*context, gBuffer, screen->depthBuffer, kOpaqueBlack);
+  bindGBufferPass(*context, gBuffer, screen->depthBuffer.get(), kOpaqueBlack);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Vector4 mirrorNormal = mirrorNormalAt(t);
   const Vector4 mirrorPosition{};
@@ -84,9 +77,9 @@ void Crystals::renderGeometryPass(const GBuffer& gBuffer) {
 }
 
 void Crystals::renderLighting(const GBuffer& gBuffer) {
-  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer, camera, hdrTarget.get());
-  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer, hdrTarget.get(), environmentTexture, camera,
-                           gBuffer);
+  renderLightPasses(*context, lights, gBuffer, screen->depthBuffer.get(), camera, hdrTarget.get());
+  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), environmentTexture,
+                           camera, gBuffer);
 }
 
 void Crystals::renderPostChain(const GBuffer& gBuffer) {
@@ -133,7 +126,7 @@ void Crystals::drawCrystalTiles(const Matrix4& view, const Matrix4& projection, 
   call.instanceCount = static_cast<std::uint32_t>(instanceCount);
   call.flags = kDrawInstanced;
   call.shader = kaleidoscopeShader.get();
-  call.geometry = crystalNodes[crystalNodeIndex].geometry;
+  call.geometry = crystalNodes[crystalNodeIndex].geometry.get();
   for (const CrystalTile& tile : crystalTilesInView(eye, target)) {
     const Matrix4 world = base * Matrix4::translation(tile.offsetX, 0.0f, tile.offsetZ);
     transforms.map();
@@ -163,7 +156,8 @@ void Crystals::drawObelisk(const Matrix4& view, const Matrix4& projection, const
 // Reseeded first, so every frame steers toward the same phases and local points.
 void Crystals::stepSwarm(float time) {
   seedRandom(kSwarmSeed);
-  AttractorManager::update(swarmParticles.get(), time, static_cast<float>(globalTimer.delta), swarmBlend, kSwarmSpeedFactor);
+  const float delta = static_cast<float>(globalTimer.delta);
+  AttractorManager::update(swarmParticles.get(), time, delta, swarmBlend, kSwarmSpeedFactor);
   const DynamicBufferWrite write(*swarmGeometry->vertexResources[0]);
   float* vertex = write.as<float>();
   for (std::int32_t k = 0; k < kSwarmSize; ++k) {

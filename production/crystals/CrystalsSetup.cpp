@@ -93,15 +93,15 @@ void Crystals::init() {
   imageLighting.init(context, adapter, screen);
   imageLighting.bloomEnabled = false;
 
-  instanceFormat.reset(adapter->createVertexFormat(kInstanceDeclaration));
+  instanceFormat = adapter->createVertexFormat(kInstanceDeclaration);
   instanceStride = instanceFormat->slotStride(1);
 
   for (TransformNode& node : crystalNodes)
-    node.geometry = meshLayerGeometry(adapter, kCrystalModel, 0, nullptr).release();
+    node.geometry = meshLayerGeometry(adapter, kCrystalModel, 0, nullptr);
   crystalNodeIndex = 0;
 
   for (std::size_t i = 0; i < obeliskParts.size(); ++i)
-    obeliskParts[i].geometry = meshGeometry(adapter, kObeliskModel, 0, kObeliskSurfaces[i], kModelFlags).release();
+    obeliskParts[i].geometry = meshGeometry(adapter, kObeliskModel, 0, kObeliskSurfaces[i], kModelFlags);
 
   instanceCount = kCrystalCount;
   const std::size_t instanceBytes = static_cast<std::size_t>(instanceStride) * static_cast<std::size_t>(instanceCount);
@@ -113,7 +113,8 @@ void Crystals::init() {
   for (TransformNode& node : crystalNodes) {
     Geometry& geometry = *node.geometry;
     KX_CHECK(!geometry.vertexResources[1], "vertex slot 1 already holds a resource");
-    geometry.vertexResources[1] = new GpuResource(adapter, instanceBuffer, instanceData.get(), instanceBytes);
+    geometry.vertexResources[1] =
+        std::make_unique<GpuResource>(adapter, instanceBuffer, instanceData.get(), instanceBytes);
     geometry.setFormat(instanceFormat.get(), kModelFlags);
     geometry.finalize();
   }
@@ -124,9 +125,9 @@ void Crystals::init() {
   uploadMeshVertices(*gridGeometry, kResourceUsageDynamic, rippleGrid);
   KX_CHECK(!gridGeometry->indexResource, "the index slot already holds a resource");
   gridGeometry->indexResource =
-      new GpuResource(adapter, bufferDesc(kImmutableIndices, 32, kRippleIndexCount), rippleTriangles.data(),
-                      rippleTriangles.size() * sizeof(std::uint32_t));
-  gridGeometry->setFormat(adapter->defaultFormats[0], kRippleFlags);
+      std::make_unique<GpuResource>(adapter, bufferDesc(kImmutableIndices, 32, kRippleIndexCount),
+                                    rippleTriangles.data(), rippleTriangles.size() * sizeof(std::uint32_t));
+  gridGeometry->setFormat(adapter->defaultFormats[0].get(), kRippleFlags);
   gridGeometry->finalize();
 
   camera.transform(kStartPlacement, 0);
@@ -166,9 +167,10 @@ void Crystals::init() {
   swarmShader = loadSceneProgram(adapter, "linesCubeGBuffer", swarmEntries);
 
   swarmGeometry = std::make_unique<Geometry>(adapter);
+  const std::int32_t swarmVertexBits = 3 * sizeof(float) * kBitsPerByte;
   swarmGeometry->vertexResources[0] =
-      new GpuResource(adapter, bufferDesc(kDynamicVertices, 3 * sizeof(float) * kBitsPerByte, 2 * kSwarmSize));
-  swarmGeometry->setFormat(adapter->defaultFormats[2], kGeometryLines);
+      std::make_unique<GpuResource>(adapter, bufferDesc(kDynamicVertices, swarmVertexBits, 2 * kSwarmSize));
+  swarmGeometry->setFormat(adapter->defaultFormats[2].get(), kGeometryLines);
   swarmGeometry->finalize();
 
   swarmParticles = std::make_unique<AttractorParticle[]>(kSwarmSize);
@@ -177,7 +179,7 @@ void Crystals::init() {
 
   auto attractor = std::make_unique<Attractor>();
   attractor->setup(0, kSwarmSize, swarmTransform.get(), swarmGenerator.get());
-  add(kSwarmAttractorId, attractor.release());
+  add(kSwarmAttractorId, std::move(attractor));
   swarmTransform->center = kObeliskPosition + normalize3(kUp) * kSwarmLift;
   placeParticles(swarmParticles.get());
 }

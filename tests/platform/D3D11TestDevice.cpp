@@ -92,6 +92,21 @@ Ref<ID3D11GeometryShader> D3D11Test::geometryShader(const std::string& source, c
                                           });
 }
 
+Ref<ID3D11InputLayout> D3D11Test::layout(const std::string& vsSource,
+                                        std::initializer_list<D3D11_INPUT_ELEMENT_DESC> elements) {
+  const auto bytecode = compileHlsl(vsSource, "main", Stage::Vertex);
+  ID3D11InputLayout* made = nullptr;
+  EXPECT_EQ(device->CreateInputLayout(elements.begin(), static_cast<UINT>(elements.size()), bytecode.data(),
+                                      bytecode.size() * 4, &made),
+            S_OK);
+  return Ref<ID3D11InputLayout>::adopt(made);
+}
+
+void D3D11Test::bindVertices(UINT slot, ID3D11Buffer* vertices, UINT stride) {
+  const UINT offset = 0;
+  context->IASetVertexBuffers(slot, 1, &vertices, &stride, &offset);
+}
+
 Ref<ID3D11Buffer> D3D11Test::buffer(UINT bindFlags, const void* data, UINT bytes, D3D11_USAGE usage) {
   D3D11_BUFFER_DESC desc{bytes, usage, bindFlags, usage == D3D11_USAGE_DYNAMIC ? UINT{D3D11_CPU_ACCESS_WRITE} : 0u, 0, 0};
   const D3D11_SUBRESOURCE_DATA init{data, 0, 0};

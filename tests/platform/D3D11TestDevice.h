@@ -39,6 +39,11 @@ protected:
   Ref<ID3D11PixelShader> pixelShader(const std::string& source, const char* entry = "main");
   Ref<ID3D11GeometryShader> geometryShader(const std::string& source, const char* entry = "main");
 
+  // An input layout of the elements, checked against the vertex stage compiled from the source.
+  Ref<ID3D11InputLayout> layout(const std::string& vsSource, std::initializer_list<D3D11_INPUT_ELEMENT_DESC> elements);
+  // One vertex buffer at the slot, from its start.
+  void bindVertices(UINT slot, ID3D11Buffer* vertices, UINT stride);
+
   Ref<ID3D11Buffer> buffer(UINT bindFlags, const void* data, UINT bytes, D3D11_USAGE usage = D3D11_USAGE_IMMUTABLE);
   RenderTarget target(DXGI_FORMAT format, UINT width = kSize, UINT height = kSize);
   Ref<ID3D11SamplerState> sampler(D3D11_FILTER filter, D3D11_TEXTURE_ADDRESS_MODE address,

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 // Keeps the file handler's self-registering unit in the program.
 [[maybe_unused]] __attribute__((used)) static kestrix::Subsystem* const toolSubsystems[] = {&fileHandlerSubsystem};
@@ -33,6 +34,6 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  kestrix::App::run(new MeasuredDemo(processStart), settings);
+  kestrix::App::run(std::make_unique<MeasuredDemo>(processStart), settings);
   return 0;
 }

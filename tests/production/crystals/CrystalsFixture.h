@@ -48,7 +48,7 @@ protected:
     EXPECT_EQ(adapter()->device->CreateBuffer(&desc, nullptr, &staging), S_OK);
     std::vector<std::uint8_t> bytes(desc.ByteWidth);
     if (!staging) return bytes;
-    ID3D11DeviceContext* device = adapter()->immediateContext;
+    ID3D11DeviceContext* device = adapter()->immediateContext.get();
     device->CopyResource(staging, resource.buffer());
     D3D11_MAPPED_SUBRESOURCE mapped{};
     EXPECT_EQ(device->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);

@@ -83,7 +83,7 @@ TEST_F(CrystalsScene, TheGroundObeliskAndSwarmBuffers) {
   }
   const Geometry& swarm = *scene->swarmGeometry;
   EXPECT_EQ(swarm.vertexCount, 1400u);
-  EXPECT_EQ(swarm.format, adapter()->defaultFormats[2]);
+  EXPECT_EQ(swarm.format, adapter()->defaultFormats[2].get());
   EXPECT_EQ(swarm.topology, D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
 }
 
