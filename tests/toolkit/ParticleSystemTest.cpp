@@ -105,6 +105,45 @@ TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
   }
 }
 
+// Each emitter's draws, taken again from the same seed, feed the axes its description names.
+TEST(ParticleEmitters, EachDrawFeedsItsOwnAxis) {
+  const auto unit = [] { return static_cast<float>(randomDraw()) / 32767.0f; };
+  ParticleSpawnParams params;
+  params.speed = 2.0f;
+  for (std::uint32_t seed : {5u, 1234u, 99999u}) {
+    SphereEmitter shellEmitter;
+    shellEmitter.innerRadius = 1.0f;
+    shellEmitter.outerRadius = 3.0f;
+    Particle shellParticle;
+    seedRandom(seed);
+    shellEmitter.emit(&shellParticle, &params);
+    seedRandom(seed);
+    const float a = unit() * 2.0f - 1.0f, b = unit() * 2.0f - 1.0f, c = unit() * 2.0f - 1.0f;
+    const float radius = 1.0f + 2.0f * unit();
+    const float length = std::sqrt(a * a + b * b + c * c);
+    // x from the third draw, y from the second, z from the first.
+    EXPECT_NEAR(shellParticle.position.x, c / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.y, b / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.z, a / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.velocity.x, c / length * 2.0f, 1e-4f) << seed;
+
+    PlaneEmitter planeEmitter;
+    planeEmitter.minX = -10.0f;
+    planeEmitter.maxX = -6.0f;
+    planeEmitter.minZ = 20.0f;
+    planeEmitter.maxZ = 30.0f;
+    Particle planeParticle;
+    seedRandom(seed);
+    planeEmitter.emit(&planeParticle, &params);
+    seedRandom(seed);
+    const float z = 20.0f + 10.0f * unit();
+    const float x = -10.0f + 4.0f * unit();
+    EXPECT_FLOAT_EQ(planeParticle.position.x, x) << seed;
+    EXPECT_FLOAT_EQ(planeParticle.position.z, z) << seed;
+    EXPECT_EQ(planeParticle.position.y, 0.0f);
+  }
+}
+
 TEST(ParticleSystem, OrientationAndOriginPlaceNewParticles) {
   TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 2, false);
   // A quarter turn about z carries +y velocity onto -x for row vectors.
