@@ -195,9 +195,9 @@ BENCHMARK(CrystalsPasses)->Apply(registerSceneTimes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 640;
-  int height = 360;
-  takeSizeArgument(argc, argv, width, height);
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);

@@ -173,13 +173,12 @@ void FrameParts(benchmark::State& state) {
 }
 BENCHMARK(FrameParts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 640;
-  int height = 360;
-  takeSizeArgument(argc, argv, width, height);
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
