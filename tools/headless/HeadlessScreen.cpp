@@ -23,5 +23,6 @@ Screen* openHeadlessScreen(std::int32_t width, std::int32_t height) {
 void closeHeadlessScreen(Screen* screen) {
   const HWND window = screen->window;
   delete screen;
+  if (currentScreen == screen) currentScreen = nullptr;
   DestroyWindow(window);
 }

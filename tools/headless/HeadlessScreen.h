@@ -9,5 +9,5 @@
 // registers the window class and opens a Screen of the given size.
 Screen* openHeadlessScreen(std::int32_t width, std::int32_t height);
 
-// Deletes the Screen and destroys its window.
+// Deletes the Screen (no longer the current one) and destroys its window.
 void closeHeadlessScreen(Screen* screen);

@@ -1,0 +1,91 @@
+#include "bench/support/BenchScreen.h"
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/Subsystem.h"
+#include "toolkit/PassSetup.h"
+#include "toolkit/PostEffectPass.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/postchain/GpuWait.h"
+#include "tools/postchain/TestScene.h"
+#include "tools/postchain/TestSceneTextures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kLogAll = 0x7f;
+
+double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+}  // namespace
+
+BenchScreen::BenchScreen(int width, int height)
+    : width_(width), height_(height), screen_(openHeadlessScreen(width, height)) {
+  kestrix::Subsystem::setGlobalLevel(kLogAll);
+  camera_.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
+  camera_.updateProjection(width, height);
+  wait_ = std::make_unique<postchain::GpuWait>(adapter());
+  fillProgram_.reset(loadPassProgram(adapter(), "solidFill", "mainVS", "mainPS"));
+  fillTarget_ = target(kFormatRGBA16F);
+  fill();
+}
+
+BenchScreen::~BenchScreen() {
+  fillTarget_.reset();
+  fillProgram_.reset();
+  wait_.reset();
+  kestrix::Subsystem::setGlobalLevel(0);
+  closeHeadlessScreen(screen_);
+}
+
+Adapter* BenchScreen::adapter() const { return screen_->adapter; }
+
+std::unique_ptr<GpuResource> BenchScreen::target(FormatCode format) const {
+  return std::unique_ptr<GpuResource>(createPassTarget(adapter(), width_, height_, format));
+}
+
+std::unique_ptr<postchain::TestSceneTextures> BenchScreen::testScene() const {
+  return std::make_unique<postchain::TestSceneTextures>(
+      adapter(), postchain::castTestScene(width_, height_, camera_.nearPlane, camera_.farPlane));
+}
+
+double BenchScreen::timed(const std::function<GpuResource*()>& draw) {
+  const auto start = std::chrono::steady_clock::now();
+  wait_->until(draw());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BenchScreen::wait(GpuResource* drawn) { wait_->until(drawn); }
+
+double BenchScreen::waitAlone() {
+  return timed([this] { return fillTarget_.get(); });
+}
+
+double BenchScreen::fill() {
+  return timed([this] {
+    ConstantBuffer& constants = postConstants(fillProgram_.get());
+    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    constants.map();
+    constants.setVariable("gColor", colour);
+    constants.unmap();
+    runPostPass(adapter()->context, fillProgram_.get(), fillTarget_.get());
+    return fillTarget_.get();
+  });
+}
+
+void registerTimed(const std::string& name, BenchSize size, std::function<double()> iteration) {
+  const std::string sized = name + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+  benchmark::RegisterBenchmark(sized.c_str(), [iteration](benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(iteration());
+  })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", minimum);
+}
