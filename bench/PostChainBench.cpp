@@ -45,16 +45,20 @@ public:
   }
 
   // Entry index of the chain alone, from what the entries before it made (the feedback entry
-  // reads the chain's source whatever came before it).
+  // reads the chain's source whatever came before it). Those entries run once, untimed, when
+  // another entry ran last.
   double runEntry(const SceneChain& chain, std::size_t index) {
     GpuResource* input = textures_->color.get();
     if (index > 0 && chain.entries[index].type != PostEffectType::Feedback) {
-      for (std::size_t i = 0; i < index; ++i) stack_.push(chain.entries[i]);
-      apply(input, entryInput_.get());
+      if (prepared_ != &chain.entries[index]) {
+        for (std::size_t i = 0; i < index; ++i) stack_.push(chain.entries[i]);
+        apply(input, entryInput_.get());
+        screen_.wait(entryInput_.get());
+        prepared_ = &chain.entries[index];
+      }
       input = entryInput_.get();
     }
     GpuResource* output = index + 1 == chain.entries.size() ? finalTarget_.get() : entryOutput_.get();
-    screen_.wait(input);
     return screen_.timed([&] {
       stack_.push(chain.entries[index]);
       apply(input, output);
@@ -74,6 +78,7 @@ private:
   std::unique_ptr<GpuResource> finalTarget_;
   std::unique_ptr<GpuResource> entryInput_;
   std::unique_ptr<GpuResource> entryOutput_;
+  const PostEffectEntry* prepared_ = nullptr;  // the entry whose input entryInput_ holds
 };
 
 std::vector<SizedBench<PostChainScene>> chainBenches() {
