@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +24,13 @@ namespace {
 constexpr int kLogAll = 0x7f;
 
 double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// CPU seconds of every thread of the process, the rasterizer's included.
+double processSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -83,7 +91,13 @@ double BenchScreen::fill() {
 void registerTimed(const std::string& name, BenchSize size, std::function<double()> iteration) {
   const std::string sized = name + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
   benchmark::RegisterBenchmark(sized.c_str(), [iteration](benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(iteration());
+    double work = 0.0;
+    for (auto _ : state) {
+      const double before = processSeconds();
+      state.SetIterationTime(iteration());
+      work += processSeconds() - before;
+    }
+    state.counters["workMs"] = benchmark::Counter(work * 1e3, benchmark::Counter::kAvgIterations);
   })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)

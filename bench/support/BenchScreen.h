@@ -70,7 +70,9 @@ struct BenchSize {
 inline constexpr BenchSize kBenchSizes[] = {{640, 360}, {1280, 720}};
 
 // Registers name/<width>x<height>: a benchmark whose iterations take the seconds iteration
-// returns (the minimum of repetitions reported too).
+// returns (the minimum of repetitions reported too), with the CPU time of all the process's
+// threads, the rasterizer's included, as the counter workMs: on a busy machine the steadier
+// figure of how much there is to draw.
 void registerTimed(const std::string& name, BenchSize size, std::function<double()> iteration);
 
 template <class Scene>
