@@ -67,7 +67,7 @@ public:
         environment_(loadTexture(screen.adapter(), "blue1024_nohdr.dds")) {
     lights_.adapter = screen.adapter();
     lights_.initPointLights();
-    imageLighting_.init(screen.adapter()->context, screen.adapter(), &screen.screen());
+    imageLighting_.init(screen.context(), screen.adapter(), &screen.screen());
     // The driver finishes each program at its first draw: keep that out of the timings.
     for (const SceneLights& scene : kSceneLights) pointLights(scene);
     for (bool bloom : {true, false}) imageLighting(bloom);
@@ -82,7 +82,7 @@ public:
         lights_.addPointLight(row.first + row.step * static_cast<float>(i), row.color, row.radius, row.brightness,
                               true);
     return screen_.timed([&] {
-      Context* context = screen_.adapter()->context;
+      Context* context = screen_.context();
       bindLit();
       lights_.renderPointLights(context, textures_->gBuffer, textures_->depth.get(), screen_.camera());
       context->unbindTargets();
@@ -96,14 +96,14 @@ public:
     screen_.camera().viewProjection(viewProjection);
     const Matrix4 inverseViewProjection = inverse(viewProjection);
     return screen_.timed([&] {
-      imageLighting_.render(screen_.adapter()->context, textures_->depth.get(), lit_.get(), environment_,
+      imageLighting_.render(screen_.context(), textures_->depth.get(), lit_.get(), environment_,
                             inverseViewProjection, screen_.camera().basis(), screen_.camera().eye, textures_->gBuffer);
       return lit_.get();
     });
   }
 
 private:
-  void bindLit() { screen_.adapter()->context->bindTargets(RenderTargetSet(0, 0, lit_.get(), nullptr, 0)); }
+  void bindLit() { screen_.context()->bindTargets(RenderTargetSet(0, 0, lit_.get(), nullptr, 0)); }
 
   BenchScreen& screen_;
   std::unique_ptr<postchain::TestSceneTextures> textures_;

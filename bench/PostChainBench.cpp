@@ -68,7 +68,7 @@ public:
 
 private:
   void apply(GpuResource* source, GpuResource* target) {
-    stack_.apply(screen_.adapter()->context, source, target, textures_->gBuffer, textures_->depth.get(),
+    stack_.apply(screen_.context(), source, target, textures_->gBuffer, textures_->depth.get(),
                  screen_.camera());
   }
 

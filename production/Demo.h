@@ -10,13 +10,20 @@
 #include "production/Timeline.h"
 #include "toolkit/GBuffer.h"
 
+#include "production/Scene.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Adapter;
 class Context;
-class Scene;
 class Screen;
+
+using SceneMaker = std::vector<std::unique_ptr<Scene>> (*)(Screen* screen, Adapter* adapter, Context* context);
+
+// The five scenes of the production by SceneIndex, constructed (nothing loaded).
+std::vector<std::unique_ptr<Scene>> makeProductionScenes(Screen* screen, Adapter* adapter, Context* context);
 
 class Demo : public kestrix::App {
 public:
@@ -31,7 +38,7 @@ public:
   // set-up, then the music. Stops the program before the first frame when a shader stage file
   // is missing or the track cannot be played.
   void init() override;
-  // Music position, timeline, then the current scene.
+  // Music time, timeline, then the current scene.
   void update() override;
   // The current scene, then the overlay over its picture at the music time.
   void render() override;
@@ -53,7 +60,8 @@ public:
   // The four handlers, each with this Demo as context.
   void attachTimelineHandlers();
 
-  std::vector<Scene*> scenes;  // owned, by SceneIndex
+  SceneMaker sceneMaker = makeProductionScenes;  // called by init
+  std::vector<std::unique_ptr<Scene>> scenes;  // by SceneIndex; emptied slots after shutdown
   std::int32_t currentScene = SceneCosmicGate;
   HCHANNEL musicChannel = 0;
   double musicTime = 0.0;
@@ -66,4 +74,12 @@ public:
 
 private:
   void startMusic();
+  // The channel's position in seconds while the track plays. From the first frame whose
+  // position cannot be read, or that finds the track ended, the frame clock carries the music
+  // time on from there (one log line), so the script still runs to its end.
+  double nextMusicTime();
+
+  QWORD trackBytes = 0;
+  bool clockCarriesMusic = false;
+  double clockToMusic = 0.0;  // music time minus the frame clock's total, once it carries
 };

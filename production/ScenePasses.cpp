@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::uint32_t kClearToZero = 0x00000000;
 constexpr std::size_t kPostParameterCount = 6;
+constexpr std::uint32_t kMaterialBindPoint = 1;
 
 }  // namespace
 
@@ -38,6 +39,13 @@ void setMaterial(ConstantBuffer& constants, const SceneMaterial& material) {
   constants.setVariable("gRoughness", material.roughness);
   constants.setVariable("gMetalness", material.metalness);
   constants.setVariable("gEmissiveColor", material.emissiveColor);
+}
+
+void writeMaterial(Shader& shader, const SceneMaterial& material) {
+  ConstantBuffer& constants = sceneConstants(shader, kMaterialBindPoint);
+  constants.map();
+  setMaterial(constants, material);
+  constants.unmap();
 }
 
 ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint) {
@@ -52,8 +60,8 @@ void drawWhole(Context& context, Shader& shader, Geometry& geometry) {
 }
 
 void bindGBufferPass(Context& context, const GBuffer& gBuffer, GpuResource* depth, std::uint32_t clearColor) {
-  RenderTargetSet targets(kClearColor | kClearDepthStencil, clearColor, gBuffer.textures[0], depth, 0);
-  for (int i = 1; i < 4; ++i) targets.color[i] = gBuffer.textures[i];
+  RenderTargetSet targets(kClearColor | kClearDepthStencil, clearColor, gBuffer.textures[0].get(), depth, 0);
+  for (int i = 1; i < GBuffer::kTextureCount; ++i) targets.color[i] = gBuffer.textures[i].get();
   context.bindTargets(targets);
 }
 
@@ -99,34 +107,41 @@ PostEffectEntry postEntry(PostEffectType type, std::initializer_list<float> para
   return entry;
 }
 
+PostEffectEntry postEntry(PostEffectType type, const float (&parameters)[kPostParameterCount]) {
+  return postEntry(type, {parameters[0], parameters[1], parameters[2], parameters[3], parameters[4], parameters[5]});
+}
+
 PostEffectEntry defaultPostEntry(PostEffectType type) {
   PostEffectEntry entry = postEntry(type);
   setPostEffectDefaults(entry, type);
   return entry;
 }
 
-void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
   PostStack& stack = PostStack::instance();
   for (const PostEffectEntry& entry : entries) stack.push(entry);
-  stack.apply(&context, litTarget, screen.backBuffer, gBuffer, screen.depthBuffer, camera);
+  stack.apply(&context, litTarget, screen.backBuffer.get(), gBuffer, screen.depthBuffer.get(), camera);
+}
+
+void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
+  applyPostChain(context, std::span<const PostEffectEntry>(entries.begin(), entries.size()), litTarget, screen,
+                 gBuffer, camera);
 }
 
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen) {
-  return std::unique_ptr<GpuResource>(
-      createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F));
+  return createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
 }
 
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state) {
-  auto program = std::make_unique<Shader>(adapter);
-  loadShader(name, entries, *program);
+  std::unique_ptr<Shader> program = loadShaderProgram(adapter, name, entries);
   if (state) program->renderState = adapter->getRenderState(*state);
   return program;
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName) {
+const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex) {
   const Mesh& mesh = *loadMesh(modelFile);
   if (layerIndex >= mesh.layers.size()) {
     const std::string message = "Model <" + std::string(meshesDir) + modelFile + "> has " +
@@ -134,9 +149,21 @@ std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, 
                                 " is needed";
     kestrix::fatalError(message.c_str());
   }
+  return *mesh.layers[layerIndex];
+}
+
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
+  const MeshLayer& layer = requireMeshLayer(modelFile, layerIndex);
   auto geometry = std::make_unique<Geometry>(adapter);
-  buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
-  geometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);
+  buildLayerVertexBuffer(*geometry, layer, loadMesh(modelFile)->findSurface(surfaceName));
+  return geometry;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName, GeometryFlags flags) {
+  std::unique_ptr<Geometry> geometry = meshLayerGeometry(adapter, modelFile, layerIndex, surfaceName);
+  geometry->setFormat(adapter->defaultFormats[0].get(), flags);
   geometry->finalize();
   return geometry;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +41,7 @@ BenchScreen::BenchScreen(int width, int height)
   camera_.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
   camera_.updateProjection(width, height);
   wait_ = std::make_unique<postchain::GpuWait>(adapter());
-  fillProgram_.reset(loadPassProgram(adapter(), "solidFill", "mainVS", "mainPS"));
+  fillProgram_ = loadPassProgram(adapter(), "solidFill", "mainVS", "mainPS");
   fillTarget_ = target(kFormatRGBA16F);
   fill();
 }
@@ -50,13 +51,15 @@ BenchScreen::~BenchScreen() {
   fillProgram_.reset();
   wait_.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen_);
+  closeHeadlessScreen(std::move(screen_));
 }
 
-Adapter* BenchScreen::adapter() const { return screen_->adapter; }
+Adapter* BenchScreen::adapter() const { return screen_->adapter.get(); }
+
+Context* BenchScreen::context() const { return adapter()->context.get(); }
 
 std::unique_ptr<GpuResource> BenchScreen::target(FormatCode format) const {
-  return std::unique_ptr<GpuResource>(createPassTarget(adapter(), width_, height_, format));
+  return createPassTarget(adapter(), width_, height_, format);
 }
 
 std::unique_ptr<postchain::TestSceneTextures> BenchScreen::testScene() const {
@@ -83,7 +86,7 @@ double BenchScreen::fill() {
     constants.map();
     constants.setVariable("gColor", colour);
     constants.unmap();
-    runPostPass(adapter()->context, fillProgram_.get(), fillTarget_.get());
+    runPostPass(context(), fillProgram_.get(), fillTarget_.get());
     return fillTarget_.get();
   });
 }

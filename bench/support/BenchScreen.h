@@ -16,6 +16,7 @@
 #include <vector>
 
 class Adapter;
+class Context;
 class GpuResource;
 class Screen;
 class Shader;
@@ -33,6 +34,7 @@ public:
   BenchScreen& operator=(const BenchScreen&) = delete;
 
   Adapter* adapter() const;
+  Context* context() const;
   Screen& screen() const { return *screen_; }
   const Camera& camera() const { return camera_; }
   int width() const { return width_; }
@@ -55,7 +57,7 @@ public:
 private:
   int width_;
   int height_;
-  Screen* screen_;
+  std::unique_ptr<Screen> screen_;
   Camera camera_;
   std::unique_ptr<postchain::GpuWait> wait_;
   std::unique_ptr<Shader> fillProgram_;

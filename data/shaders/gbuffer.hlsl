@@ -13,27 +13,10 @@ cbuffer Material : register(b1) {
   GBUFFER_MATERIAL_MEMBERS
 };
 
-struct VertexIn {
-  float3 position : POSITION;
-  float3 normal : NORMAL;
-  float2 uv : TEXCOORD0;
-};
-
-struct PixelIn {
-  float4 position : SV_Position;
-  float3 viewNormal : NORMAL;
-  float3 viewPosition : TEXCOORD0;
-};
-
-PixelIn VS(VertexIn input) {
-  PixelIn output;
-  output.position = mul(float4(input.position, 1.0), gWorldViewProj);
-  output.viewNormal = mul(float4(input.normal, 0.0), gWorldView).xyz;
-  output.viewPosition = mul(float4(input.position, 1.0), gWorldView).xyz;
-  return output;
+MeshPixelIn VS(MeshVertexIn input) {
+  return meshPixelIn(input.position, input.normal, gWorldViewProj, gWorldView);
 }
 
-GBufferTargets PS(PixelIn input, bool frontFace : SV_IsFrontFace) {
-  const float3 normal = frontFace ? input.viewNormal : -input.viewNormal;
-  return GBUFFER_MATERIAL_SAMPLE(normal, input.viewPosition.z, 1.0);
+GBufferTargets PS(MeshPixelIn input, bool frontFace : SV_IsFrontFace) {
+  return GBUFFER_TWO_SIDED_SAMPLE(input, frontFace);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -25,7 +26,7 @@ struct RecordingRenderer : ParticleRenderer {
 
 // A system set up as init would, with a recording renderer in place of the GPU one.
 struct TestSystem {
-  TestSystem(ParticleEmitter* emitter, float rate, float life, std::int32_t maxCount, bool isStatic = false) {
+  TestSystem(std::unique_ptr<ParticleEmitter> emitter, float rate, float life, std::int32_t maxCount, bool isStatic = false) {
     ParticleSpawnParams params;
     params.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
     params.colorA = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -39,8 +40,10 @@ struct TestSystem {
     system.spawnParams = params;
     system.isStatic = isStatic;
     system.particles.assign(static_cast<std::size_t>(maxCount), Particle{});
-    system.renderer = renderer = new RecordingRenderer;
-    system.emitter = emitter;
+    auto recording = std::make_unique<RecordingRenderer>();
+    renderer = recording.get();
+    system.renderer = std::move(recording);
+    system.emitter = std::move(emitter);
     if (isStatic) system.spawnAll();
   }
 
@@ -54,8 +57,8 @@ struct TestSystem {
   Camera camera;
 };
 
-SphereEmitter* shell(float radius) {
-  auto* emitter = new SphereEmitter;
+std::unique_ptr<SphereEmitter> shell(float radius) {
+  auto emitter = std::make_unique<SphereEmitter>();
   emitter->innerRadius = radius;
   emitter->outerRadius = radius;
   return emitter;
@@ -84,7 +87,7 @@ TEST(ParticleSystem, EmitsOnTheClockOfEarlierFramesAndMovesNewParticlesAtOnce) {
 }
 
 TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
-  TestSystem plane(new PlaneEmitter, 1.0f, 1.0f, 4, true);
+  TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 4, true);
   seedRandom(99);
   plane.system.spawnAll();
   seedRandom(99);
@@ -102,8 +105,47 @@ TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
   }
 }
 
+// Each emitter's draws, taken again from the same seed, feed the axes its description names.
+TEST(ParticleEmitters, EachDrawFeedsItsOwnAxis) {
+  const auto unit = [] { return static_cast<float>(randomDraw()) / 32767.0f; };
+  ParticleSpawnParams params;
+  params.speed = 2.0f;
+  for (std::uint32_t seed : {5u, 1234u, 99999u}) {
+    SphereEmitter shellEmitter;
+    shellEmitter.innerRadius = 1.0f;
+    shellEmitter.outerRadius = 3.0f;
+    Particle shellParticle;
+    seedRandom(seed);
+    shellEmitter.emit(&shellParticle, &params);
+    seedRandom(seed);
+    const float a = unit() * 2.0f - 1.0f, b = unit() * 2.0f - 1.0f, c = unit() * 2.0f - 1.0f;
+    const float radius = 1.0f + 2.0f * unit();
+    const float length = std::sqrt(a * a + b * b + c * c);
+    // x from the third draw, y from the second, z from the first.
+    EXPECT_NEAR(shellParticle.position.x, c / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.y, b / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.z, a / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.velocity.x, c / length * 2.0f, 1e-4f) << seed;
+
+    PlaneEmitter planeEmitter;
+    planeEmitter.minX = -10.0f;
+    planeEmitter.maxX = -6.0f;
+    planeEmitter.minZ = 20.0f;
+    planeEmitter.maxZ = 30.0f;
+    Particle planeParticle;
+    seedRandom(seed);
+    planeEmitter.emit(&planeParticle, &params);
+    seedRandom(seed);
+    const float z = 20.0f + 10.0f * unit();
+    const float x = -10.0f + 4.0f * unit();
+    EXPECT_FLOAT_EQ(planeParticle.position.x, x) << seed;
+    EXPECT_FLOAT_EQ(planeParticle.position.z, z) << seed;
+    EXPECT_EQ(planeParticle.position.y, 0.0f);
+  }
+}
+
 TEST(ParticleSystem, OrientationAndOriginPlaceNewParticles) {
-  TestSystem plane(new PlaneEmitter, 1.0f, 1.0f, 2, false);
+  TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 2, false);
   // A quarter turn about z carries +y velocity onto -x for row vectors.
   const float h = std::sqrt(0.5f);
   plane.system.orientation = {0.0f, 0.0f, h, h};
@@ -175,7 +217,7 @@ TEST(ParticleSystem, StaticSystemsOnlySortAndUpload) {
 
 TEST(ParticleSystem, CallbackAndGravityRunForLiveParticles) {
   int calls = 0;
-  TestSystem dust(new PlaneEmitter, 1000.0f, 10.0f, 3);
+  TestSystem dust(std::make_unique<PlaneEmitter>(), 1000.0f, 10.0f, 3);
   dust.system.spawnParams.gravity = 10.0f;
   dust.system.callbackContext = &calls;
   dust.system.particleCallback = [](void* context, Particle*) { ++*static_cast<int*>(context); };
@@ -194,6 +236,26 @@ TEST(Quaternion, IdentityAndQuarterTurn) {
   const Matrix4 expected = Matrix4::rotationY(3.14159265f / 2.0f);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(turn.m[i][j], expected.m[i][j], 1e-6f);
+}
+
+TEST(Quaternion, FromARotationGivesTheUnitQuaternionOfThatRotation) {
+  // Small turns and near half turns about each axis, where each of w, x, y and z is the largest.
+  const Matrix4 rotations[] = {
+      Matrix4::identity(),
+      Matrix4::rotationX(0.4f) * Matrix4::rotationY(-1.1f) * Matrix4::rotationZ(2.0f),
+      Matrix4::rotationX(3.1f),
+      Matrix4::rotationY(-3.1f) * Matrix4::rotationZ(0.05f),
+      Matrix4::rotationZ(3.13f) * Matrix4::rotationX(0.1f),
+      Matrix4::rotationY(3.14159265f),
+  };
+  for (std::size_t r = 0; r < std::size(rotations); ++r) {
+    const Vector4 q = quaternionFromRotation(rotations[r]);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f) << "rotation " << r;
+    EXPECT_GE(q.w, 0.0f) << "rotation " << r;
+    const Matrix4 back = quaternionRotation(q);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(back.m[i][j], rotations[r].m[i][j], 2e-5f) << "rotation " << r;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ bool readSize(const std::string& text, int& width, int& height) {
 }
 
 std::optional<CaptureOptions> usage(const char* problem) {
-  std::fprintf(stderr, "framecapture: %s\nusage: framecapture [--size WxH] [--step seconds] [--out folder] time...\n",
+  std::fprintf(stderr, "framecapture: %s\nusage: framecapture [--size WxH] [--step seconds] [--out folder] [--sheet file] time...\n",
                problem);
   return std::nullopt;
 }
@@ -43,6 +43,9 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
     } else if (arg == "--out") {
       if (!hasValue) return usage("--out needs a folder");
       options.outDir = args[++i];
+    } else if (arg == "--sheet") {
+      if (!hasValue) return usage("--sheet needs a file name");
+      options.sheetPath = args[++i];
     } else {
       double time = 0.0;
       if (!readNumber(arg, time) || !(time >= 0.0) || time > 3600.0) return usage("a time is seconds from 0 to 3600");

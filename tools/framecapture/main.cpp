@@ -1,5 +1,6 @@
-// framecapture [--size WxH] [--step seconds] [--out folder] time...: writes
-// <folder>/frame-<time>.png for each time, from the working directory's data/ folders.
+// framecapture [--size WxH] [--step seconds] [--out folder] [--sheet file] time...: writes
+// <folder>/frame-<time>.png for each time, and with --sheet all of them on one contact sheet,
+// from the working directory's data/ folders.
 
 #include "engine/FileHandlerSubsystem.h"
 #include "platform/WicImaging.h"

@@ -6,12 +6,12 @@
 
 #include "tools/meshgen/FlatRasterizer.h"
 #include "tools/meshgen/Models.h"
+#include "tools/toolsupport/ImageLabel.h"
 #include "tools/toolsupport/TextSetter.h"
 
 namespace meshgen {
 namespace {
 
-using datagen::CoverageMask;
 using datagen::RgbaImage;
 using datagen::TextSetter;
 
@@ -38,18 +38,6 @@ Vec3 viewDirectionFor(const std::string& name) {
 void fill(RgbaImage& image, int left, int top, int width, int height, const uint8_t rgba[4]) {
   for (int y = top; y < std::min(top + height, image.height); ++y)
     for (int x = left; x < std::min(left + width, image.width); ++x) std::memcpy(image.at(x, y), rgba, 4);
-}
-
-void label(RgbaImage& image, const TextSetter& font, int left, int top, const std::string& text) {
-  CoverageMask mask(tileSize, labelHeight);
-  font.draw(mask, 6, labelHeight - 8, text);
-  for (int y = 0; y < labelHeight; ++y)
-    for (int x = 0; x < tileSize; ++x) {
-      uint8_t* pixel = image.at(left + x, top + y);
-      uint8_t value = mask.at(x, y);
-      for (int c = 0; c < 3; ++c)
-        pixel[c] = static_cast<uint8_t>((pixel[c] * (255 - value) + 235 * value) / 255);
-    }
 }
 
 void drawModel(RgbaImage& sheet, const ModelEntry& entry, int left, int top) {
@@ -138,7 +126,7 @@ RgbaImage makeContactSheet(const std::string& cardsFolder) {
     int left = static_cast<int>(i % columns) * tileSize;
     int top = static_cast<int>(i / columns) * (tileSize + labelHeight);
     drawModel(sheet, models[i], left, top + labelHeight);
-    label(sheet, font, left, top, models[i].fileName);
+    datagen::drawImageLabel(sheet, font, left, top, tileSize, labelHeight, models[i].fileName);
   }
 
   // Cards flow left to right; the tall greetings list stands at the right edge.

@@ -18,7 +18,7 @@ GpuWait::~GpuWait() = default;
 
 void GpuWait::until(GpuResource* drawn) {
   setPostTexture(copy_.get(), 0, drawn, kSamplerPointClamp);
-  runPostPass(adapter_->context, copy_.get(), texel_.get());
+  runPostPass(adapter_->context.get(), copy_.get(), texel_.get());
   readback_->read();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace postchain {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr float kDepthUnits = 16777215.0f;  // 24-bit depth
 
-GpuResource* halfTarget(Adapter* adapter, const TestScene& scene, const std::vector<float>& texels) {
+std::unique_ptr<GpuResource> halfTarget(Adapter* adapter, const TestScene& scene, const std::vector<float>& texels) {
   std::vector<std::uint16_t> halves(texels.size());
   for (std::size_t i = 0; i < texels.size(); ++i) halves[i] = floatToHalf(texels[i]);
   return createPassTexture(adapter, scene.width, scene.height, kFormatRGBA16F, kResourceRenderTarget, halves.data(),
@@ -22,7 +23,7 @@ GpuResource* halfTarget(Adapter* adapter, const TestScene& scene, const std::vec
 }
 
 // Depth in the low 24 bits, stencil 0.
-GpuResource* depthTarget(Adapter* adapter, const TestScene& scene) {
+std::unique_ptr<GpuResource> depthTarget(Adapter* adapter, const TestScene& scene) {
   std::vector<std::uint32_t> texels(scene.depth.size() / 4);
   for (std::size_t i = 0; i < texels.size(); ++i)
     texels[i] = static_cast<std::uint32_t>(std::lround(scene.depth[i * 4] * kDepthUnits));

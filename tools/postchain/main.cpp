@@ -12,7 +12,7 @@
 #include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/OpaqueImage.h"
 #include "tools/postchain/SceneChains.h"
 #include "tools/postchain/TestScene.h"
 #include "tools/postchain/TestSceneTextures.h"
@@ -29,17 +29,6 @@
 #include <string>
 
 namespace {
-
-datagen::RgbaImage readBack(Adapter* adapter, GpuResource* target) {
-  TextureReadback readback(adapter, target);
-  datagen::RgbaImage image(static_cast<int>(readback.width()), static_cast<int>(readback.height()));
-  if (!readback.read([&](UINT y, const std::uint8_t* texels) {
-        std::memcpy(image.at(0, static_cast<int>(y)), texels, readback.width() * 4);
-      }))
-    datagen::toolFailure("cannot read the final target back");
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  return image;
-}
 
 void pushPreview(PostStack& stack, PostEffectType type) {
   PostEffectEntry entry;
@@ -71,8 +60,8 @@ void pushChain(PostStack& stack, const char* scene) {
 }
 
 void renderChain(const std::string& path, int width, int height, const char* scene) {
-  Screen* screen = openHeadlessScreen(width, height);
-  Adapter* adapter = screen->adapter;
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
+  Adapter* adapter = screen->adapter.get();
   kestrix::Subsystem::setGlobalLevel(0x7f);
   {
     Camera camera;
@@ -83,16 +72,17 @@ void renderChain(const std::string& path, int width, int height, const char* sce
 
     const postchain::TestSceneTextures textures(
         adapter, postchain::castTestScene(width, height, camera.nearPlane, camera.farPlane));
-    std::unique_ptr<GpuResource> finalTarget(
-        createPassTexture(adapter, width, height, kFormatRGBA8, kResourceRenderTarget));
+    const std::unique_ptr<GpuResource> finalTarget =
+        createPassTexture(adapter, width, height, kFormatRGBA8, kResourceRenderTarget);
 
     pushChain(stack, scene);
-    stack.apply(adapter->context, textures.color.get(), finalTarget.get(), textures.gBuffer, textures.depth.get(),
-                camera);
-    datagen::writeFileAtomically(path, datagen::encodePng(readBack(adapter, finalTarget.get())));
+    stack.apply(adapter->context.get(), textures.color.get(), finalTarget.get(), textures.gBuffer,
+                textures.depth.get(), camera);
+    datagen::writeFileAtomically(path,
+                                 datagen::encodePng(readOpaqueImage(adapter, finalTarget.get(), "the final target")));
   }
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   SDL_Quit();
 }
 
