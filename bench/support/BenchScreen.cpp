@@ -1,14 +1,10 @@
 #include "bench/support/BenchScreen.h"
 
 #include "engine/Adapter.h"
-#include "engine/ConstantBuffer.h"
-#include "engine/Context.h"
 #include "engine/GpuResource.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/Subsystem.h"
 #include "toolkit/PassSetup.h"
-#include "toolkit/PostEffectPass.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/postchain/GpuWait.h"
 #include "tools/postchain/TestScene.h"
@@ -41,14 +37,12 @@ BenchScreen::BenchScreen(int width, int height)
   camera_.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
   camera_.updateProjection(width, height);
   wait_ = std::make_unique<postchain::GpuWait>(adapter());
-  fillProgram_ = loadPassProgram(adapter(), "solidFill", "mainVS", "mainPS");
-  fillTarget_ = target(kFormatRGBA16F);
+  fill_ = std::make_unique<BareFullScreenPass>(adapter(), width, height);
   fill();
 }
 
 BenchScreen::~BenchScreen() {
-  fillTarget_.reset();
-  fillProgram_.reset();
+  fill_.reset();
   wait_.reset();
   kestrix::Subsystem::setGlobalLevel(0);
   closeHeadlessScreen(std::move(screen_));
@@ -76,18 +70,13 @@ double BenchScreen::timed(const std::function<GpuResource*()>& draw) {
 void BenchScreen::wait(GpuResource* drawn) { wait_->until(drawn); }
 
 double BenchScreen::waitAlone() {
-  return timed([this] { return fillTarget_.get(); });
+  return timed([this] { return fill_->target(); });
 }
 
 double BenchScreen::fill() {
   return timed([this] {
-    ConstantBuffer& constants = postConstants(fillProgram_.get());
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    constants.map();
-    constants.setVariable("gColor", colour);
-    constants.unmap();
-    runPostPass(context(), fillProgram_.get(), fillTarget_.get());
-    return fillTarget_.get();
+    fill_->draw();
+    return fill_->target();
   });
 }
 

@@ -3,8 +3,9 @@
 // seen through (at the origin, looking along +z), full-size targets, timing up to the end of
 // the drawing; and the run of a bench's benchmarks at 640 x 360, then at 1280 x 720, each
 // size's screen and scene made when its first benchmark runs, after the floor of every
-// figure: the wait alone and a bare full-screen fill of a half-float target.
+// figure: the wait alone and the bare full-screen pass.
 
+#include "bench/BareFullScreenPass.h"
 #include "engine/Camera.h"
 #include "engine/Format.h"
 
@@ -19,7 +20,6 @@ class Adapter;
 class Context;
 class GpuResource;
 class Screen;
-class Shader;
 
 namespace postchain {
 class GpuWait;
@@ -50,7 +50,7 @@ public:
   double timed(const std::function<GpuResource*()>& draw);
   void wait(GpuResource* drawn);
 
-  // The floor: the wait alone, and a cleared and filled half-float target.
+  // The floor: the wait alone, and a bare full-screen fill of a half-float target.
   double waitAlone();
   double fill();
 
@@ -60,8 +60,7 @@ private:
   std::unique_ptr<Screen> screen_;
   Camera camera_;
   std::unique_ptr<postchain::GpuWait> wait_;
-  std::unique_ptr<Shader> fillProgram_;
-  std::unique_ptr<GpuResource> fillTarget_;
+  std::unique_ptr<BareFullScreenPass> fill_;
 };
 
 struct BenchSize {
