@@ -3,6 +3,7 @@
 // reading the lit target back; the ratio counter is per light over the full-screen pass.
 // Run from the source root (the programs load from data/binShaders).
 
+#include "bench/BareFullScreenPass.h"
 #include "engine/Adapter.h"
 #include "engine/Camera.h"
 #include "engine/ConstantBuffer.h"
@@ -48,8 +49,6 @@ struct LightPassScene {
     }
     currentAdapter->context->unbindTargets();
 
-    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
-
     lights.adapter = currentAdapter;
     lights.initPointLights();
   }
@@ -62,21 +61,6 @@ struct LightPassScene {
   void finish() { litReadback->read(); }
 
   void bindLit() { currentAdapter->context->bindTargets(RenderTargetSet(0, 0, lit.get(), nullptr, 0)); }
-
-  // Seconds for one full-screen fill pass.
-  double fullScreenPass() {
-    const auto start = std::chrono::steady_clock::now();
-    bindLit();
-    ConstantBuffer* constants = fill->constantBuffers[0].get();
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    constants->map();
-    constants->setVariable("gColor", colour);
-    constants->unmap();
-    currentAdapter->context->drawFullScreen(fill.get(), 3);
-    currentAdapter->context->unbindTargets();
-    finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
 
   // Lights spread in front of the wall: radius 1.2, so each volume (twice the radius) spans
   // about half the picture's height and the lit disc on the wall about a fifth.
@@ -92,7 +76,7 @@ struct LightPassScene {
   GBuffer gBuffer;
   std::unique_ptr<GpuResource> depth;
   std::unique_ptr<GpuResource> lit;
-  std::unique_ptr<Shader> fill;
+  BareFullScreenPass fullScreen{currentAdapter, kWidth, kHeight};
   Camera camera;
   LightSet lights;
   std::unique_ptr<TextureReadback> litReadback;
@@ -101,15 +85,14 @@ struct LightPassScene {
 std::unique_ptr<LightPassScene> scene;
 
 void FullScreenPass(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(scene->fullScreenPass());
+  for (auto _ : state) state.SetIterationTime(scene->fullScreen.run());
 }
 BENCHMARK(FullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PointLightPass(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   scene->placeLights(count);
-  double fullScreen = 0.0;
-  for (int i = 0; i < 8; ++i) fullScreen += scene->fullScreenPass() / 8.0;
+  const double fullScreen = scene->fullScreen.mean();
   double total = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
