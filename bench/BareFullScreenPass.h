@@ -24,9 +24,8 @@ public:
         readback_(adapter, target_.get()),
         fill_(loadPassProgram(adapter, "solidFill", "mainVS", "mainPS")) {}
 
-  // Seconds of one pass.
-  double run() {
-    const auto start = std::chrono::steady_clock::now();
+  // One pass, not waited for.
+  void draw() {
     adapter_->context->bindTargets(RenderTargetSet(0, 0, target_.get(), nullptr, 0));
     ConstantBuffer* constants = fill_->constantBuffers[0].get();
     const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
@@ -35,6 +34,14 @@ public:
     constants->unmap();
     adapter_->context->drawFullScreen(fill_.get(), 3);
     adapter_->context->unbindTargets();
+  }
+
+  GpuResource* target() const { return target_.get(); }
+
+  // Seconds of one pass.
+  double run() {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
     readback_.read();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

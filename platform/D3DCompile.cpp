@@ -131,6 +131,9 @@ void ensureErrorReported(Compilation& result, const char* entryPoint) {
     result.log += "ERROR: cannot compile entry point '" + std::string(entryPoint) + "'\n";
 }
 
+// Far more distinct compilations than a program makes; past them the kept ones are let go.
+constexpr std::size_t kKeptCompilations = 512;
+
 // A compilation that reads no include file depends on its arguments alone: it is made once.
 Compilation compileOnce(std::string_view source, const std::string& sourceName, const std::string& preamble,
                         ID3DInclude* include, const char* entryPoint, const Profile& profile) {
@@ -145,7 +148,9 @@ Compilation compileOnce(std::string_view source, const std::string& sourceName, 
   if (const auto found = made.find(key); found != made.end()) return found->second;
   Compilation result = compile(source, sourceName, preamble, include, entryPoint, profile.language);
   ensureErrorReported(result, entryPoint);
-  if (!result.readFiles) made.emplace(std::move(key), result);
+  if (result.readFiles) return result;
+  if (made.size() >= kKeptCompilations) made.clear();
+  made.emplace(std::move(key), result);
   return result;
 }
 

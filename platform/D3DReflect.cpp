@@ -1,6 +1,7 @@
 // D3DReflect: Direct3D's reflection interfaces over the description of a stage blob.
 
 #include "platform/D3DCompiler.h"
+#include "platform/GlLog.h"
 #include "platform/ShaderReflection.h"
 
 #include <cstring>
@@ -14,16 +15,23 @@
 
 namespace {
 
-// The description of a blob depends on its bytes alone: each distinct blob is read once.
-std::optional<ShaderReflectionData> reflectOnce(LPCVOID code, SIZE_T size) {
+// Far more distinct blobs than a program has; past them the kept descriptions are let go.
+constexpr std::size_t kKeptReflections = 512;
+
+// The description of a blob depends on its bytes alone: each distinct well-formed blob is read
+// once.
+std::optional<ShaderReflectionData> reflectOnce(LPCVOID code, SIZE_T size, std::string& why) {
+  if (code == nullptr) return reflectShaderBytecode(code, size, &why);
   static std::mutex mutex;
-  static std::map<std::string, std::optional<ShaderReflectionData>, std::less<>> reflected;
+  static std::map<std::string, ShaderReflectionData, std::less<>> reflected;
   const std::string_view bytes(static_cast<const char*>(code), size);
   const std::lock_guard lock(mutex);
-  auto found = reflected.find(bytes);
-  if (found == reflected.end())
-    found = reflected.emplace(std::string(bytes), reflectShaderBytecode(code, size, nullptr)).first;
-  return found->second;
+  if (const auto found = reflected.find(bytes); found != reflected.end()) return found->second;
+  std::optional<ShaderReflectionData> data = reflectShaderBytecode(code, size, &why);
+  if (!data) return data;
+  if (reflected.size() >= kKeptReflections) reflected.clear();
+  reflected.emplace(std::string(bytes), *data);
+  return data;
 }
 
 class Reflection;
@@ -173,10 +181,13 @@ HRESULT D3DReflect(LPCVOID srcData, SIZE_T srcDataSize, REFIID riid, void** refl
   if (reflector == nullptr) return E_INVALIDARG;
   *reflector = nullptr;
   if (!(riid == IID_ID3D11ShaderReflection)) return E_NOINTERFACE;
-  if (srcData == nullptr) return E_INVALIDARG;
+  std::string why;
+  std::optional<ShaderReflectionData> data = reflectOnce(srcData, srcDataSize, why);
+  if (!data) {
+    glLayerLog("D3DReflect: not shader bytecode: %s", why.c_str());
+    return E_INVALIDARG;
+  }
   try {
-    std::optional<ShaderReflectionData> data = reflectOnce(srcData, srcDataSize);
-    if (!data) return E_INVALIDARG;
     *reflector = static_cast<ID3D11ShaderReflection*>(new Reflection(std::move(*data)));
     return S_OK;
   } catch (const std::bad_alloc&) {

@@ -13,6 +13,9 @@ namespace {
 using shader_bytecode::kSamplerBindingBase;
 using shader_bytecode::kTextureBindingBase;
 
+// Far more distinct stages than a program has.
+constexpr std::size_t kKeptPrograms = 512;
+
 std::vector<uint32_t> wordsOf(const void* bytecode, SIZE_T length) {
   std::vector<uint32_t> words(length / 4);
   std::memcpy(words.data(), bytecode, words.size() * 4);
@@ -252,6 +255,10 @@ std::shared_ptr<GlShaderProgram> GlShaderCache::program(GlDevice& gl, GlStage st
   auto made = translate(gl, stage, wordsOf(bytecode, length));
   if (!made) return nullptr;
   ++translations_;
+  if (programs_.size() >= kKeptPrograms) {
+    // Past the programs a demo has: let go of those no shader uses (the context is current).
+    std::erase_if(programs_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
   programs_.emplace(std::move(key), made);
   return made;
 }

@@ -72,8 +72,8 @@ struct GlShaderProgram : std::enable_shared_from_this<GlShaderProgram> {
 bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageValue>* inputs);
 
 // Translates and compiles a blob of the given stage once: the program is kept for the device's
-// life and shared by every shader made from the same bytes. Null (with a log line) when the blob
-// is not a valid module of the stage.
+// life (up to a number of stages far beyond a program's) and shared by every shader made from
+// the same bytes. Null (with a log line) when the blob is not a valid module of the stage.
 class GlShaderCache {
 public:
   std::shared_ptr<GlShaderProgram> program(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length);
