@@ -147,20 +147,19 @@ void MetaballsFrameTotal(benchmark::State& state) {
 }
 BENCHMARK(MetaballsFrameTotal)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One frame pass by pass; each counter is that pass's milliseconds, its wait included.
+// One frame pass by pass; each counter is that pass's milliseconds, its wait included. The
+// update holds the cloud step and its capture; the six capture faces are timed again alone.
 void MetaballsFramePasses(benchmark::State& state) {
   Metaballs& scene = *bench->scene;
   Context& context = *currentAdapter->context;
   std::vector<std::pair<const char*, double>> totals = {
-      {"captureFacesMs", 0}, {"cloudStepMs", 0}, {"piecesMs", 0},  {"marchingCubesMs", 0},
-      {"lightsMs", 0},       {"imageLightingMs", 0}, {"skyAndCloudMs", 0}, {"postMs", 0}, {"readbackMs", 0}};
+      {"updateMs", 0}, {"piecesMs", 0},        {"marchingCubesMs", 0}, {"lightsMs", 0},      {"imageLightingMs", 0},
+      {"skyAndCloudMs", 0}, {"postMs", 0}, {"captureFacesMs", 0},  {"readbackMs", 0}};
+  constexpr std::size_t kFramePasses = 7;
   for (auto _ : state) {
     bench->tick();
     std::vector<double> passes;
-    // The cloud step without its capture: the whole update less a capture timed alone.
-    const double update = bench->timed([&] { scene.update(); }, *bench->cubeWait);
-    passes.push_back(bench->timed([&] { scene.captureEnvironmentCube(); }, *bench->cubeWait));
-    passes.push_back(update - passes.back());
+    passes.push_back(bench->timed([&] { scene.update(); }, *bench->cubeWait));
     const float t = static_cast<float>(sceneTimer.total);
     const Metaballs::PiecePoses poses = scene.piecePoses(t);
     passes.push_back(bench->timed(
@@ -188,17 +187,19 @@ void MetaballsFramePasses(benchmark::State& state) {
         *bench->litWait));
     passes.push_back(bench->timed(
         [&] {
-          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(), scene.hdrTarget.get(),
-                                   scene.cubeCamera.colorCube.get(), scene.camera, bench->gBuffer);
+          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(),
+                                   scene.hdrTarget.get(), scene.cubeCamera.colorCube.get(), scene.camera,
+                                   bench->gBuffer);
         },
         *bench->litWait));
     passes.push_back(bench->timed([&] { scene.renderForward(); }, *bench->litWait));
     passes.push_back(bench->timed([&] { scene.renderPost(bench->gBuffer); }, *bench->backBufferWait));
+    passes.push_back(bench->timed([&] { scene.captureEnvironmentCube(); }, *bench->cubeWait));
     passes.push_back(bench->timed([] {}, *bench->litWait));
     double frame = 0.0;
     for (std::size_t i = 0; i < passes.size(); ++i) {
       totals[i].second += passes[i];
-      if (i + 1 < passes.size()) frame += passes[i];
+      if (i < kFramePasses) frame += passes[i];
     }
     state.SetIterationTime(frame);
   }
@@ -207,11 +208,11 @@ void MetaballsFramePasses(benchmark::State& state) {
 }
 BENCHMARK(MetaballsFramePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The marching-cubes draw alone, into the G-buffer as the pieces left it, at the clock of the
-// frame benches reached.
+// The marching-cubes draw alone, into the G-buffer as the pieces left it, at the scene time of
+// the argument (seconds): the surface grows arms as the pieces part.
 void MarchingCubesDraw(benchmark::State& state) {
   Metaballs& scene = *bench->scene;
-  const float t = static_cast<float>(sceneTimer.total);
+  const float t = static_cast<float>(state.range(0));
   const Metaballs::PiecePoses poses = scene.piecePoses(t);
   for (auto _ : state) {
     state.SetIterationTime(bench->timed(
@@ -223,7 +224,13 @@ void MarchingCubesDraw(benchmark::State& state) {
         *bench->gBufferWait));
   }
 }
-BENCHMARK(MarchingCubesDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MarchingCubesDraw)->Arg(0)->Arg(5)->Arg(11)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The six 1024 faces of the environment capture alone.
+void CaptureFaces(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(bench->timed([] { bench->scene->captureEnvironmentCube(); }, *bench->cubeWait));
+}
+BENCHMARK(CaptureFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "--size=WxH" taken out of the arguments; 640 x 360 without it.
 void takeSize(int& argc, char** argv, int& width, int& height) {
