@@ -141,9 +141,13 @@ void BareFullScreenPasses(benchmark::State& state) {
 BENCHMARK(BareFullScreenPasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void MetaballsFrameTotal(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(bench->frame());
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                            benchmark::Counter::kIsIterationInvariantRate);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const double frame = bench->frame();
+    seconds += frame;
+    state.SetIterationTime(frame);
+  }
+  state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
 }
 BENCHMARK(MetaballsFrameTotal)->UseManualTime()->Unit(benchmark::kMillisecond);
 
