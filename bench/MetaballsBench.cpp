@@ -9,6 +9,7 @@
 //
 // Run from the source root (the programs and models load from data/).
 
+#include "bench/BenchSize.h"
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
@@ -32,7 +33,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -236,23 +236,12 @@ void CaptureFaces(benchmark::State& state) {
 }
 BENCHMARK(CaptureFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// "--size=WxH" taken out of the arguments; 640 x 360 without it.
-void takeSize(int& argc, char** argv, int& width, int& height) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size=", 7) != 0) continue;
-    if (std::sscanf(argv[i] + 7, "%dx%d", &width, &height) != 2) std::fprintf(stderr, "bad %s\n", argv[i]);
-    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    return;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 640;
-  int height = 360;
-  takeSize(argc, argv, width, height);
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
