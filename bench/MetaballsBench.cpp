@@ -10,6 +10,7 @@
 // Run from the source root (the programs and models load from data/).
 
 #include "bench/BenchSize.h"
+#include "bench/BareFullScreenPass.h"
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
@@ -60,15 +61,13 @@ struct MetaballsFrame {
     scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context.get());
     scene->init();
 
-    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
-    floorTarget = createPassTarget(currentAdapter, width(), height(), kFormatRGBA16F);
-    floorWait = std::make_unique<TextureReadback>(currentAdapter, floorTarget.get());
     gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litWait = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
     backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
     cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     frame();
+    fullScreen.run();
   }
 
   static int width() { return currentScreen->settings.width; }
@@ -98,21 +97,6 @@ struct MetaballsFrame {
     return secondsSince(start);
   }
 
-  double barePass() {
-    return timed(
-        [this] {
-          currentAdapter->context->bindTargets(RenderTargetSet(0, 0, floorTarget.get(), nullptr, 0));
-          ConstantBuffer& constants = passConstants(*fill, 0);
-          const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-          constants.map();
-          constants.setVariable("gColor", colour);
-          constants.unmap();
-          currentAdapter->context->drawFullScreen(fill.get(), 3);
-          currentAdapter->context->unbindTargets();
-        },
-        *floorWait);
-  }
-
   // The G-buffer bound again without clearing, as the surface draw finds it after the pieces.
   void bindGBufferKept() {
     RenderTargetSet targets(0, 0, gBuffer.textures[0].get(), currentScreen->depthBuffer.get(), 0);
@@ -122,9 +106,8 @@ struct MetaballsFrame {
 
   GBuffer gBuffer;
   std::unique_ptr<Metaballs> scene;
-  std::unique_ptr<Shader> fill;
-  std::unique_ptr<GpuResource> floorTarget;
-  std::unique_ptr<TextureReadback> floorWait, gBufferWait, litWait, backBufferWait, cubeWait;
+  BareFullScreenPass fullScreen{currentAdapter, width(), height()};
+  std::unique_ptr<TextureReadback> gBufferWait, litWait, backBufferWait, cubeWait;
   double now = 0.0;
 };
 
@@ -133,7 +116,7 @@ MetaballsFrame* bench = nullptr;
 void BareFullScreenPasses(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = 0.0;
-    for (int i = 0; i < kFullScreenPasses; ++i) seconds += bench->barePass();
+    for (int i = 0; i < kFullScreenPasses; ++i) seconds += bench->fullScreen.run();
     state.SetIterationTime(seconds);
   }
   state.counters["passes"] = kFullScreenPasses;
