@@ -33,9 +33,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,9 +226,9 @@ int main(int argc, char** argv) {
   int height = 0;
   takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  std::printf("Metaballs at %d x %d\n", width, height);
   auto frame = std::make_unique<MetaballsFrame>();
   bench = frame.get();
   benchmark::RunSpecifiedBenchmarks();
