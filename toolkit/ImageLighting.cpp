@@ -22,10 +22,12 @@ constexpr std::int32_t kLookupSize = 512;
 constexpr const char* kPrefilterProgram = "prefilter_pbr";
 constexpr const char* kPrefilterEntries[] = {"mainVS", "mainPS"};
 
-// The table depends on the "prefilter_pbr" stages alone: the first init draws it and keeps its
-// texels with the stages that drew them; later inits with the same stages take a copy.
+// The table depends on the "prefilter_pbr" stages alone. The first init draws it; the next one
+// with the same stages reads the drawn texels back, long after the draw, and every later one
+// takes a copy of them.
 struct KeptLookupTable {
   std::string stages;
+  const ImageLighting* drawnBy = nullptr;  // until its texels are read
   std::vector<std::uint8_t> texels;
 };
 
@@ -55,6 +57,10 @@ void fullScreenPass(Context* context, Shader& shader, GpuResource* target, Clear
 
 }  // namespace
 
+ImageLighting::~ImageLighting() {
+  if (keptLookupTable().drawnBy == this) keptLookupTable() = {};
+}
+
 void ImageLighting::forgetLookupTable() {
   keptLookupTable() = {};
 }
@@ -63,17 +69,23 @@ void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
   const std::unique_ptr<Shader> prefilter =
       loadPassProgram(adapter, kPrefilterProgram, kPrefilterEntries[0], kPrefilterEntries[1]);
   KeptLookupTable& kept = keptLookupTable();
+  if (kept.drawnBy == this) kept = {};  // its table is replaced below
   const std::string stages = prefilterStages();
-  if (!stages.empty() && stages == kept.stages) {
+  const bool same = !stages.empty() && stages == kept.stages;
+  if (same && kept.drawnBy) {
+    const GpuResource& drawn = *kept.drawnBy->lookupTexture;
+    kept.texels = readTexels(drawn.adapter, drawn);
+    kept.drawnBy = nullptr;
+  }
+  if (same && !kept.texels.empty()) {
     lookupTexture = createPassTexture(adapter, kLookupSize, kLookupSize, kFormatRG16F, kResourceRenderTarget,
                                       kept.texels.data(), kept.texels.size());
   } else {
     lookupTexture = createPassTarget(adapter, kLookupSize, kLookupSize, kFormatRG16F);
     fullScreenPass(context, *prefilter, lookupTexture.get(), kClearColor | kClearDepthStencil);
-    if (!stages.empty()) {
-      std::vector<std::uint8_t> texels = readTexels(adapter, *lookupTexture);
-      if (!texels.empty()) kept = {stages, std::move(texels)};
-    }
+    // The device draws the table while the set-up goes on.
+    adapter->immediateContext->Flush();
+    if (!stages.empty()) kept = {stages, this, {}};
   }
 
   composite = loadPassProgram(adapter, "imageLighting", "VS", "PS");

@@ -17,6 +17,12 @@ class Screen;
 
 class ImageLighting {
 public:
+  ImageLighting() = default;
+  // A table drawn here and not yet copied is drawn again by the next init.
+  ~ImageLighting();
+  ImageLighting(const ImageLighting&) = delete;
+  ImageLighting& operator=(const ImageLighting&) = delete;
+
   // Draws the 512 x 512 lookup table with "prefilter_pbr", loads the composite and the two blur
   // passes of "imageLighting" and creates the bloom targets at half the screen size (truncated).
   // The table is drawn once per process: inits after the first, with the same "prefilter_pbr"

@@ -67,6 +67,17 @@ TEST_F(ImageLightingRendering, LookupTableIsDrawnOncePerProcessAndHoldsTheSplitS
   }
   EXPECT_EQ(later.lookupTexture->desc.flags, lighting.lookupTexture->desc.flags);
   EXPECT_EQ(readFloats(later.lookupTexture.get()), table);
+  {
+    // A table gone before it was copied is drawn again.
+    ImageLighting::forgetLookupTable();
+    auto first = std::make_unique<ImageLighting>();
+    first->init(context(), adapter(), currentScreen);
+    first.reset();
+    ImageLighting again;
+    RecordingScope recording(adapter());
+    again.init(&recording.context, adapter(), currentScreen);
+    EXPECT_EQ(recording.recorder.draws.size(), 1u);
+  }
 
   // Frames never draw the table again.
   fillWithWall(6.0f, Material{});
