@@ -6,7 +6,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
 #include "engine/Timer.h"
-#include "production/CosmicGate.h"
+#include "production/cosmicgate/CosmicGate.h"
 #include "production/Crystals.h"
 #include "production/Jalousies.h"
 #include "production/Metaballs.h"

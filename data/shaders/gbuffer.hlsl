@@ -3,6 +3,7 @@
 // Seen from both sides, so it also serves meshes drawn without culling.
 
 #include "data/shaders/gbufferCommon.hlsli"
+#include "data/shaders/meshVertex.hlsli"
 
 cbuffer Transforms : register(b0) {
   float4x4 gWorldViewProj;
@@ -13,19 +14,13 @@ cbuffer Material : register(b1) {
   GBUFFER_MATERIAL_MEMBERS
 };
 
-struct VertexIn {
-  float3 position : POSITION;
-  float3 normal : NORMAL;
-  float2 uv : TEXCOORD0;
-};
-
 struct PixelIn {
   float4 position : SV_Position;
   float3 viewNormal : NORMAL;
   float3 viewPosition : TEXCOORD0;
 };
 
-PixelIn VS(VertexIn input) {
+PixelIn VS(MeshVertex input) {
   PixelIn output;
   output.position = mul(float4(input.position, 1.0), gWorldViewProj);
   output.viewNormal = mul(float4(input.normal, 0.0), gWorldView).xyz;
