@@ -1,0 +1,248 @@
+// One CosmicGate frame (update and render, waited for by reading the back buffer back) at
+// 640 x 360 and 1280 x 720, each size in a process of its own, beside a bare full-screen pass
+// of the same size measured in the same process; and the same frame split by pass, each pass
+// finished before the next one starts. The scene stands on the scripted camera looking down the
+// mirrored tunnel with its dust flying, the heaviest state of its section.
+// Run from the source root (the programs load from data/binShaders).
+
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/Subsystem.h"
+#include "engine/Timer.h"
+#include "production/cosmicgate/CosmicGate.h"
+#include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
+#include "toolkit/PostStack.h"
+#include "toolkit/ShaderLoader.h"
+#include "tools/headless/ForwardingDeviceContext.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kFrameStep = 1.0 / 30.0;
+// Inside "Prequel", after the second "FX": mirrored across x = 0.
+constexpr double kStartTime = 12.0;
+constexpr std::uint32_t kMirrorAcrossX = 2;
+// Enough frames for the dust to reach its steady count (5 s of life).
+constexpr int kDustFrames = 160;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+enum Pass { CubeCapture, GBufferPass, Lights, ImageLightingPass, Extras, Post, kPassCount };
+constexpr std::array<const char*, kPassCount> kPassNames = {"cubeMs", "gBufferMs", "lightsMs",
+                                                            "imageLightingMs", "dustGlassMs", "postMs"};
+
+// Finishes the device's work at every change of targets and charges the time since the last
+// change to the pass those targets belonged to, told apart by the views bound.
+class PassClock final : public ForwardingDeviceContext {
+public:
+  PassClock(Adapter& adapter, CosmicGate& scene, const GBuffer& gBuffer)
+      : ForwardingDeviceContext(adapter.immediateContext), use(adapter, *this), scene(scene), gBuffer(gBuffer) {}
+
+  void start() {
+    glFinish();
+    mark = Clock::now();
+    pass = CubeCapture;
+  }
+  void stop() { charge(); }
+
+  void OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* targets, ID3D11DepthStencilView* depth) override {
+    charge();
+    if (count > 0 && targets[0]) pass = passOf(targets[0], depth != nullptr);
+    next->OMSetRenderTargets(count, targets, depth);
+  }
+
+  std::array<double, kPassCount> seconds{};
+
+private:
+  void charge() {
+    glFinish();
+    const Clock::time_point now = Clock::now();
+    seconds[pass] += std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  }
+
+  Pass passOf(ID3D11RenderTargetView* target, bool withDepth) const {
+    for (int face = 0; face < CubeCamera::kFaceCount; ++face)
+      if (target == scene.cubeCamera.colorCube->renderTargetView(face)) return CubeCapture;
+    if (target == gBuffer.textures[0]->renderTargetView(0)) return GBufferPass;
+    if (target == scene.imageLighting.bloomTargetA->renderTargetView(0) ||
+        target == scene.imageLighting.bloomTargetB->renderTargetView(0))
+      return ImageLightingPass;
+    if (target == scene.hdrTarget->renderTargetView(0)) {
+      if (withDepth) return Extras;
+      // The composite after the bloom blurs draws onto the lit target too.
+      return pass == ImageLightingPass ? ImageLightingPass : Lights;
+    }
+    return Post;
+  }
+
+  DeviceContextOverride use;
+  CosmicGate& scene;
+  const GBuffer& gBuffer;
+  Clock::time_point mark;
+  Pass pass = CubeCapture;
+};
+
+struct Bench {
+  Bench() {
+    gBuffer.create(currentAdapter, width(), height());
+    Camera camera;
+    camera.updateProjection(width(), height());
+    PostStack::instance().init(currentAdapter, *currentScreen, camera);
+    scene = std::make_unique<CosmicGate>(currentScreen, currentAdapter, currentAdapter->context);
+    scene->init();
+    TimelineEvent prequel{};
+    prequel.name = "Prequel";
+    scene->onEventBegin(prequel);
+    scene->kaleidoscopeMode = kMirrorAcrossX;
+    globalTimer.total = sceneTimer.total = kStartTime;
+    for (int i = 0; i < kDustFrames; ++i) step();
+    backBuffer = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer);
+    // The driver finishes each program at its first draw: keep that out of the timings.
+    render();
+
+    fill = std::make_unique<Shader>(currentAdapter);
+    ShaderEntryPoints entries;
+    entries.vs = "mainVS";
+    entries.ps = "mainPS";
+    loadShader("solidFill", entries, *fill);
+    fullScreenPass();
+  }
+
+  ~Bench() { scene->release(); }
+
+  static int width() { return currentScreen->settings.width; }
+  static int height() { return currentScreen->settings.height; }
+
+  // The clocks one frame on, then the scene's update.
+  void step() {
+    for (Timer* timer : {&globalTimer, &sceneTimer}) {
+      timer->delta = kFrameStep;
+      timer->total += kFrameStep;
+    }
+    scene->update();
+  }
+
+  void render() {
+    scene->render(gBuffer);
+    backBuffer->read();
+  }
+
+  // Seconds for one full-screen fill of the back buffer, waited for.
+  double fullScreenPass() {
+    const Clock::time_point start = Clock::now();
+    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, currentScreen->backBuffer, nullptr, 0));
+    ConstantBuffer& constants = passConstants(*fill, 0);
+    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    constants.map();
+    constants.setVariable("gColor", colour);
+    constants.unmap();
+    currentAdapter->context->drawFullScreen(fill.get(), 3);
+    currentAdapter->context->unbindTargets();
+    backBuffer->read();
+    return secondsSince(start);
+  }
+
+  GBuffer gBuffer;
+  std::unique_ptr<CosmicGate> scene;
+  std::unique_ptr<TextureReadback> backBuffer;
+  std::unique_ptr<Shader> fill;
+};
+
+Bench* bench = nullptr;
+
+std::string sizeLabel() {
+  return std::to_string(Bench::width()) + "x" + std::to_string(Bench::height());
+}
+
+void FullScreenPass(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(bench->fullScreenPass());
+  state.SetLabel(sizeLabel());
+}
+BENCHMARK(FullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void CosmicGateFrame(benchmark::State& state) {
+  double floor = 0.0;
+  for (int i = 0; i < 8; ++i) floor += bench->fullScreenPass() / 8.0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    bench->step();
+    bench->render();
+    state.SetIterationTime(secondsSince(start));
+  }
+  state.SetLabel(sizeLabel());
+  state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["floorMs"] = floor * 1e3;
+}
+BENCHMARK(CosmicGateFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void CosmicGatePasses(benchmark::State& state) {
+  PassClock clock(*currentAdapter, *bench->scene, bench->gBuffer);
+  double update = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    bench->step();
+    update += secondsSince(start);
+    clock.start();
+    bench->scene->render(bench->gBuffer);
+    clock.stop();
+    state.SetIterationTime(secondsSince(start));
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.SetLabel(sizeLabel());
+  state.counters["updateMs"] = update / iterations * 1e3;
+  for (int pass = 0; pass < kPassCount; ++pass) state.counters[kPassNames[pass]] = clock.seconds[pass] / iterations * 1e3;
+}
+BENCHMARK(CosmicGatePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int runAt(int width, int height, int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Screen* screen = openHeadlessScreen(width, height);
+  kestrix::Subsystem::setGlobalLevel(0x7f);
+  bench = new Bench;
+  benchmark::RunSpecifiedBenchmarks();
+  delete bench;
+  kestrix::Subsystem::setGlobalLevel(0);
+  closeHeadlessScreen(screen);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  constexpr std::array<std::array<int, 2>, 2> kSizes = {{{640, 360}, {1280, 720}}};
+  int status = 0;
+  for (const auto& [width, height] : kSizes) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) _exit(runAt(width, height, argc, argv));
+    int childStatus = 0;
+    if (child < 0 || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+        WEXITSTATUS(childStatus) != 0)
+      status = 1;
+  }
+  return status;
+}
