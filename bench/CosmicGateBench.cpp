@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,7 @@ constexpr std::array<const char*, kPassCount> kPassNames = {"cubeMs", "gBufferMs
 class PassClock final : public ForwardingDeviceContext {
 public:
   PassClock(Adapter& adapter, CosmicGate& scene, const GBuffer& gBuffer)
-      : ForwardingDeviceContext(adapter.immediateContext), use(adapter, *this), scene(scene), gBuffer(gBuffer) {}
+      : ForwardingDeviceContext(adapter.immediateContext.get()), use(adapter, *this), scene(scene), gBuffer(gBuffer) {}
 
   void start() {
     glFinish();
@@ -111,7 +112,7 @@ struct Bench {
     Camera camera;
     camera.updateProjection(width(), height());
     PostStack::instance().init(currentAdapter, *currentScreen, camera);
-    scene = std::make_unique<CosmicGate>(currentScreen, currentAdapter, currentAdapter->context);
+    scene = std::make_unique<CosmicGate>(currentScreen, currentAdapter, currentAdapter->context.get());
     scene->init();
     TimelineEvent prequel{};
     prequel.name = "Prequel";
@@ -119,15 +120,11 @@ struct Bench {
     scene->kaleidoscopeMode = kMirrorAcrossX;
     globalTimer.total = sceneTimer.total = kStartTime;
     for (int i = 0; i < kDustFrames; ++i) step();
-    backBuffer = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer);
+    backBuffer = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     render();
 
-    fill = std::make_unique<Shader>(currentAdapter);
-    ShaderEntryPoints entries;
-    entries.vs = "mainVS";
-    entries.ps = "mainPS";
-    loadShader("solidFill", entries, *fill);
+    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
     fullScreenPass();
   }
 
@@ -153,7 +150,7 @@ struct Bench {
   // Seconds for one full-screen fill of the back buffer, waited for.
   double fullScreenPass() {
     const Clock::time_point start = Clock::now();
-    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, currentScreen->backBuffer, nullptr, 0));
+    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, currentScreen->backBuffer.get(), nullptr, 0));
     ConstantBuffer& constants = passConstants(*fill, 0);
     const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     constants.map();
@@ -171,7 +168,7 @@ struct Bench {
   std::unique_ptr<Shader> fill;
 };
 
-Bench* bench = nullptr;
+std::unique_ptr<Bench> bench;
 
 std::string sizeLabel() {
   return std::to_string(Bench::width()) + "x" + std::to_string(Bench::height());
@@ -219,13 +216,13 @@ BENCHMARK(CosmicGatePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int runAt(int width, int height, int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Screen* screen = openHeadlessScreen(width, height);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  bench = new Bench;
+  bench = std::make_unique<Bench>();
   benchmark::RunSpecifiedBenchmarks();
-  delete bench;
+  bench.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

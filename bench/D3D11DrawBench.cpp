@@ -1,6 +1,8 @@
 // CPU cost of one engine-style draw through the device layer (states, shaders, buffers, a
 // constant-buffer update, textures and samplers, the draw, the texture unbind) against the
-// same draw issued as raw OpenGL calls on the same GL objects. Prints the ratio.
+// same draw issued as raw OpenGL calls on the same GL objects; and of the same draw with all
+// bound, with only its constants changed or nothing at all. Prints both ratios, from the
+// medians when run with repetitions.
 
 #include "platform/D3D11.h"
 #include "platform/D3D11Buffer.h"
@@ -160,10 +162,7 @@ struct Scene {
     c->DSSetShader(nullptr, nullptr, 0);
     c->GSSetShader(nullptr, nullptr, 0);
     c->PSSetShader(ps.get(), nullptr, 0);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    c->Map(constants.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped);
-    std::memcpy(mapped.pData, objectConstants, 80);
-    c->Unmap(constants.get(), 0);
+    updateConstants(objectConstants);
     ID3D11Buffer* row[8] = {constants.get()};
     c->VSSetConstantBuffers(0, 8, row);
     c->PSSetConstantBuffers(0, 8, row);
@@ -174,6 +173,13 @@ struct Scene {
     c->DrawIndexed(3, 0, 0);
     static ID3D11ShaderResourceView* const kNone[16] = {};
     c->PSSetShaderResources(0, 16, kNone);
+  }
+
+  void updateConstants(const float* objectConstants) {
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    context->Map(constants.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped);
+    std::memcpy(mapped.pData, objectConstants, 80);
+    context->Unmap(constants.get(), 0);
   }
 
   // The same draw as a GL program would issue it on the same objects.
@@ -254,22 +260,51 @@ void RawGlDraw(benchmark::State& state) {
 }
 BENCHMARK(RawGlDraw);
 
-// Prints the layer's CPU time per draw over raw GL's after the table.
+// The draw again with everything bound, its constants written anew each time or left alone.
+void RepeatedDraw(benchmark::State& state, bool changeConstants) {
+  Scene scene;
+  scene.layerDraw(objectConstants);
+  int n = 0;
+  for (auto _ : state) {
+    if (changeConstants) {
+      objectConstants[16] = static_cast<float>(n & 1);
+      scene.updateConstants(objectConstants);
+    }
+    scene.context->DrawIndexed(3, 0, 0);
+    if (++n % kFlushEvery == 0) finish(state);
+  }
+  glFinish();
+}
+void ConstantsChangedDraw(benchmark::State& state) { RepeatedDraw(state, true); }
+void UnchangedDraw(benchmark::State& state) { RepeatedDraw(state, false); }
+BENCHMARK(ConstantsChangedDraw);
+BENCHMARK(UnchangedDraw);
+
+// Prints the ratios of CPU time per draw after the table: of each run, or of the medians of
+// repeated runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) cpuTime_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      cpuTime_[run.run_name.function_name] = run.GetAdjustedCPUTime();  // a median comes after its runs
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto layer = cpuTime_.find("LayerDraw");
-    const auto raw = cpuTime_.find("RawGlDraw");
-    if (layer != cpuTime_.end() && raw != cpuTime_.end() && raw->second > 0)
-      std::printf("CPU time per draw, layer / raw GL: %.2f (goal <= 1.50)\n", layer->second / raw->second);
+    printRatio("layer / raw GL", "LayerDraw", "RawGlDraw", " (goal <= 1.50)");
+    printRatio("constants changed / nothing changed", "ConstantsChangedDraw", "UnchangedDraw", "");
   }
 
 private:
+  void printRatio(const char* what, const std::string& over, const std::string& under, const char* note) {
+    const auto a = cpuTime_.find(over);
+    const auto b = cpuTime_.find(under);
+    if (a != cpuTime_.end() && b != cpuTime_.end() && b->second > 0)
+      std::printf("CPU time per draw, %s: %.2f%s\n", what, a->second / b->second, note);
+  }
+
   std::map<std::string, double> cpuTime_;
 };
 

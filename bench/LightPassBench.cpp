@@ -15,7 +15,6 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/LightSet.h"
 #include "toolkit/PassSetup.h"
-#include "toolkit/ShaderLoader.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
 
@@ -32,8 +31,8 @@ constexpr int kHeight = 360;
 struct LightPassScene {
   LightPassScene() {
     gBuffer.create(currentAdapter, kWidth, kHeight);
-    depth.reset(texture(kFormatDepth24Stencil8, kResourceDepthStencil));
-    lit.reset(texture(kFormatRGBA16F, kResourceRenderTarget));
+    depth = texture(kFormatDepth24Stencil8, kResourceDepthStencil);
+    lit = texture(kFormatRGBA16F, kResourceRenderTarget);
     litReadback = std::make_unique<TextureReadback>(currentAdapter, lit.get());
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(kWidth, kHeight);
@@ -42,24 +41,20 @@ struct LightPassScene {
     static const float colours[4][4] = {{0.8f, 0.8f, 0.8f, 0.0f}, {0.0f, 0.0f, -1.0f, 12.0f},
                                         {0.04f, 0.04f, 0.04f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
-      RenderTargetSet set(kClearColor | kClearDepthStencil, 0, gBuffer.textures[i], depth.get(), 0);
+      RenderTargetSet set(kClearColor | kClearDepthStencil, 0, gBuffer.textures[i].get(), depth.get(), 0);
       for (int c = 0; c < 4; ++c) set.clearColor[c] = colours[i][c];
       set.clearDepth = 0.99f;
       currentAdapter->context->bindTargets(set);
     }
     currentAdapter->context->unbindTargets();
 
-    fill = std::make_unique<Shader>(currentAdapter);
-    ShaderEntryPoints entries;
-    entries.vs = "mainVS";
-    entries.ps = "mainPS";
-    loadShader("solidFill", entries, *fill);
+    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
 
     lights.adapter = currentAdapter;
     lights.initPointLights();
   }
 
-  static GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
+  static std::unique_ptr<GpuResource> texture(FormatCode format, GpuResourceFlags bind) {
     return createPassTexture(currentAdapter, kWidth, kHeight, format, bind);
   }
 
@@ -72,7 +67,7 @@ struct LightPassScene {
   double fullScreenPass() {
     const auto start = std::chrono::steady_clock::now();
     bindLit();
-    ConstantBuffer* constants = fill->constantBuffers[0];
+    ConstantBuffer* constants = fill->constantBuffers[0].get();
     const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     constants->map();
     constants->setVariable("gColor", colour);
@@ -103,7 +98,7 @@ struct LightPassScene {
   std::unique_ptr<TextureReadback> litReadback;
 };
 
-LightPassScene* scene = nullptr;
+std::unique_ptr<LightPassScene> scene;
 
 void FullScreenPass(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(scene->fullScreenPass());
@@ -119,7 +114,7 @@ void PointLightPass(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene->bindLit();
-    scene->lights.renderPointLights(currentAdapter->context, scene->gBuffer, scene->depth.get(), scene->camera);
+    scene->lights.renderPointLights(currentAdapter->context.get(), scene->gBuffer, scene->depth.get(), scene->camera);
     currentAdapter->context->unbindTargets();
     scene->finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -136,13 +131,13 @@ BENCHMARK(PointLightPass)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Unit(benchm
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Screen* screen = openHeadlessScreen(kWidth, kHeight);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(kWidth, kHeight);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  scene = new LightPassScene;
+  scene = std::make_unique<LightPassScene>();
   benchmark::RunSpecifiedBenchmarks();
-  delete scene;
+  scene.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

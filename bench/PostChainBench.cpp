@@ -52,7 +52,7 @@ const std::vector<ChainEntry> kChains[] = {
      {PostEffectType::Grain, {8.0f, 1.0f}}},
 };
 
-GpuResource* texture(FormatCode format, GpuResourceFlags bind) {
+std::unique_ptr<GpuResource> texture(FormatCode format, GpuResourceFlags bind) {
   return createPassTexture(currentAdapter, kWidth, kHeight, format, bind);
 }
 
@@ -70,13 +70,13 @@ struct PostChainScene {
     camera.updateProjection(kWidth, kHeight);
     stack.init(currentAdapter, *currentScreen, camera);
     gBuffer.create(currentAdapter, kWidth, kHeight);
-    source.reset(texture(kFormatRGBA16F, kResourceRenderTarget));
-    depth.reset(texture(kFormatDepth24Stencil8, kResourceDepthStencil));
-    finalTarget.reset(texture(kFormatRGBA8, kResourceRenderTarget));
+    source = texture(kFormatRGBA16F, kResourceRenderTarget);
+    depth = texture(kFormatDepth24Stencil8, kResourceDepthStencil);
+    finalTarget = texture(kFormatRGBA8, kResourceRenderTarget);
     finalReadback = std::make_unique<TextureReadback>(currentAdapter, finalTarget.get());
     // A wall 12 units away facing the camera.
     clear(source.get(), depth.get(), {0.6f, 0.5f, 0.4f, 1.0f}, 0.99f);
-    clear(gBuffer.textures[1], nullptr, {0.0f, 0.0f, -1.0f, 12.0f}, 1.0f);
+    clear(gBuffer.textures[1].get(), nullptr, {0.0f, 0.0f, -1.0f, 12.0f}, 1.0f);
     // The driver finishes each program at its first draw: keep that out of the timings.
     for (const std::vector<ChainEntry>& chain : kChains) run(chain);
   }
@@ -92,7 +92,7 @@ struct PostChainScene {
       }
       stack.push(entry);
     }
-    stack.apply(currentAdapter->context, source.get(), finalTarget.get(), gBuffer, depth.get(), camera);
+    stack.apply(currentAdapter->context.get(), source.get(), finalTarget.get(), gBuffer, depth.get(), camera);
     finish();
   }
 
@@ -108,7 +108,7 @@ struct PostChainScene {
   std::unique_ptr<TextureReadback> finalReadback;
 };
 
-PostChainScene* scene = nullptr;
+std::unique_ptr<PostChainScene> scene;
 
 // Argument: the scene index, 0 CosmicGate to 4 Plates.
 void SceneChain(benchmark::State& state) {
@@ -126,13 +126,13 @@ BENCHMARK(SceneChain)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Screen* screen = openHeadlessScreen(kWidth, kHeight);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(kWidth, kHeight);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  scene = new PostChainScene;
+  scene = std::make_unique<PostChainScene>();
   benchmark::RunSpecifiedBenchmarks();
-  delete scene;
+  scene.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
 }

@@ -4,27 +4,16 @@
 #include "engine/Adapter.h"
 #include "engine/NameHash.h"
 #include "engine/Screen.h"
-#include "platform/Win32Messages.h"
-#include "platform/Win32Window.h"
+#include "tools/headless/HeadlessScreen.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// Kept to process exit.
 Adapter* adapterForBench() {
-  static Adapter* adapter = [] {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = u"Halvane";
-    RegisterClassW(&windowClass);
-    AppSettings settings;
-    settings.width = 64;
-    settings.height = 64;
-    new Screen(settings);
-    return currentAdapter;
-  }();
-  return adapter;
+  static Screen* screen = openHeadlessScreen(64, 64).release();
+  return screen->adapter.get();
 }
 
 void nameHashOfRenderStateDesc(benchmark::State& state) {

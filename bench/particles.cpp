@@ -22,7 +22,7 @@ struct NullRenderer : ParticleRenderer {
 };
 
 void prepare(ParticleSystem& system, std::int32_t maxCount, float rate, float life) {
-  auto* emitter = new SphereEmitter;
+  auto emitter = std::make_unique<SphereEmitter>();
   emitter->innerRadius = 0.8f;
   emitter->outerRadius = 1.0f;
   system.spawnParams.orientation = {0, 0, 0, 1};
@@ -32,8 +32,8 @@ void prepare(ParticleSystem& system, std::int32_t maxCount, float rate, float li
   system.spawnParams.sizeMax = 0.2f;
   system.spawnParams.maxCount = maxCount;
   system.particles.assign(static_cast<std::size_t>(maxCount), Particle{});
-  system.renderer = new NullRenderer;
-  system.emitter = emitter;
+  system.renderer = std::make_unique<NullRenderer>();
+  system.emitter = std::move(emitter);
   system.depthSorted = true;
 }
 
@@ -53,7 +53,7 @@ void BM_ParticleGridInsertCloud(benchmark::State& state) {
   // The metaball cloud: 4,000 particles in a shell of radius 10 to 60 over the 4 x 4 x 4 grid.
   ParticleSystem cloud;
   prepare(cloud, 4000, 0.0f, 1.0f);
-  auto* shell = static_cast<SphereEmitter*>(cloud.emitter);
+  auto* shell = static_cast<SphereEmitter*>(cloud.emitter.get());
   shell->innerRadius = 10.0f;
   shell->outerRadius = 60.0f;
   seedRandom(1);

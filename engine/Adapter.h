@@ -3,18 +3,21 @@
 // vertex formats, the default render state and the caches of render states and samplers.
 // One process-wide instance, currentAdapter, owned by the Screen.
 
+#include "engine/Context.h"
+#include "engine/RenderState.h"
 #include "engine/RenderStateDesc.h"
 #include "engine/SamplerDesc.h"
+#include "engine/SamplerState.h"
 #include "engine/VertexElement.h"
+#include "engine/VertexFormat.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
-class Context;
-class RenderState;
-class SamplerState;
-class VertexFormat;
+constexpr int kDefaultVertexFormats = 4;
 
 // The description of the state used by shaders that have none of their own: depth test and
 // write (less-or-equal), back faces culled, no blending, stencil off.
@@ -23,7 +26,6 @@ RenderStateDesc defaultRenderStateDesc();
 class Adapter {
 public:
   Adapter() = default;
-  ~Adapter();
   Adapter(const Adapter&) = delete;
   Adapter& operator=(const Adapter&) = delete;
 
@@ -39,17 +41,19 @@ public:
   SamplerState* getSamplerState(const SamplerDesc& desc);
 
   // From a zero-terminated declaration; elements without a format get their semantic's
-  // default. The caller owns the result.
-  VertexFormat* createVertexFormat(const VertexElement* declaration);
+  // default.
+  std::unique_ptr<VertexFormat> createVertexFormat(const VertexElement* declaration);
 
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* immediateContext = nullptr;
-  Context* context = nullptr;
+  // Declared in reverse of their release: the samplers and the render states in key order,
+  // the default formats, the Context, the device, then the immediate context.
+  D3D11Ref<ID3D11DeviceContext> immediateContext;
+  D3D11Ref<ID3D11Device> device;
+  std::unique_ptr<Context> context;
   // {POSITION, NORMAL, TEXCOORD0}, {POSITION, NORMAL}, {POSITION}, {POSITION, COLOR0}.
-  VertexFormat* defaultFormats[4] = {};
-  RenderState* defaultRenderState = nullptr;
-  std::map<std::uint32_t, SamplerState*> samplerCache;
-  std::map<std::uint32_t, RenderState*> renderStateCache;
+  std::unique_ptr<VertexFormat> defaultFormats[kDefaultVertexFormats];
+  RenderState* defaultRenderState = nullptr;  // an entry of the render-state cache
+  std::map<std::uint32_t, std::unique_ptr<RenderState>> renderStateCache;
+  std::map<std::uint32_t, std::unique_ptr<SamplerState>> samplerCache;
 };
 
 extern Adapter* currentAdapter;

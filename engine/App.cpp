@@ -55,13 +55,13 @@ void runFrame(App& app) {
 
 }  // namespace
 
-void App::run(App* app, const AppSettings& settings) {
-  currentApp = app;
+void App::run(std::unique_ptr<App> app, const AppSettings& settings) {
+  currentApp = app.get();
   appSettings = settings;
   if (appSettings.flags & AppFlagConsole) openConsole();
   registerWindowClass();
-  currentScreen = new Screen(settings);
-  initInput(GetModuleHandleW(nullptr), currentScreen);
+  auto screen = std::make_unique<Screen>(settings);
+  initInput(GetModuleHandleW(nullptr), screen.get());
   Subsystem::setGlobalLevel(kSubsystemsRunning);
   app->init();
   globalTimer.reset();
@@ -83,9 +83,8 @@ void App::run(App* app, const AppSettings& settings) {
 
   app->shutdown();
   Subsystem::setGlobalLevel(0);
-  delete currentScreen;
-  currentScreen = nullptr;
-  delete app;
+  screen.reset();
+  app.reset();
   currentApp = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/InputEvents.h"
 #include "platform/WinTypes.h"
 
+#include <memory>
+
 namespace kestrix {
 
 class App {
@@ -20,7 +22,7 @@ public:
 
   // Runs the application until quit, then deletes it: start-up (console, window class, screen,
   // input, subsystems, init, timers), frames while no message is waiting, shutdown.
-  static void run(App* app, const AppSettings& settings);
+  static void run(std::unique_ptr<App> app, const AppSettings& settings);
 };
 
 }  // namespace kestrix

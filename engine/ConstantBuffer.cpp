@@ -10,21 +10,19 @@ ConstantBuffer::ConstantBuffer(Adapter* owner, std::uint32_t sizeInBytes, Shader
                                std::uint32_t point)
     : adapter(owner), bindPoint(point), stageMask(stageBit(stage)), size(sizeInBytes) {
   const D3D11_BUFFER_DESC desc = {size, D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
-  const HRESULT hr = adapter->device->CreateBuffer(&desc, nullptr, &buffer);
+  const HRESULT hr = adapter->device->CreateBuffer(&desc, nullptr, buffer.put());
   KX_CHECK(SUCCEEDED(hr) && buffer, "constant buffer creation failed");
 }
 
-ConstantBuffer::~ConstantBuffer() { safeRelease(buffer); }
-
 void ConstantBuffer::map() {
   D3D11_MAPPED_SUBRESOURCE subresource = {};
-  const HRESULT hr = adapter->immediateContext->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &subresource);
+  const HRESULT hr = adapter->immediateContext->Map(buffer.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &subresource);
   KX_CHECK(SUCCEEDED(hr) && subresource.pData, "constant buffer map failed");
   mapped = static_cast<std::uint8_t*>(subresource.pData);
 }
 
 void ConstantBuffer::unmap() {
-  adapter->immediateContext->Unmap(buffer, 0);
+  adapter->immediateContext->Unmap(buffer.get(), 0);
   mapped = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Matrix4.h"
 #include "engine/ShaderBlob.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,6 @@ struct ConstantVariable {
 class ConstantBuffer {
 public:
   ConstantBuffer(Adapter* adapter, std::uint32_t sizeInBytes, ShaderStageKind stage, std::uint32_t bindPoint);
-  ~ConstantBuffer();
   ConstantBuffer(const ConstantBuffer&) = delete;
   ConstantBuffer& operator=(const ConstantBuffer&) = delete;
 
@@ -43,7 +43,7 @@ public:
   // Writes the transposed matrix (its columns as rows).
   void setMatrix(const char* name, const Matrix4& matrix);
 
-  ID3D11Buffer* buffer = nullptr;
+  D3D11Ref<ID3D11Buffer> buffer;
   Adapter* adapter = nullptr;
   std::uint32_t bindPoint = 0;
   std::uint32_t stageMask = 0;

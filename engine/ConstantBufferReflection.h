@@ -3,6 +3,8 @@
 
 #include "engine/ShaderBlob.h"
 
+#include <memory>
+
 class Adapter;
 class ConstantBuffer;
 
@@ -12,4 +14,5 @@ constexpr unsigned kMaxConstantBuffers = 8;
 // that bind point) only gains this stage's bit; an empty slot gets a new buffer with the
 // reflected size and variable offsets. More than eight buffers or a bind point above 7 is a
 // programming error.
-void reflectConstantBuffers(Adapter* adapter, const ShaderBlob& blob, ConstantBuffer* slots[kMaxConstantBuffers]);
+void reflectConstantBuffers(Adapter* adapter, const ShaderBlob& blob,
+                            std::unique_ptr<ConstantBuffer> (&slots)[kMaxConstantBuffers]);

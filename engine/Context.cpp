@@ -38,11 +38,7 @@ std::uint32_t index(ShaderStageKind kind) { return static_cast<std::uint32_t>(ki
 
 }  // namespace
 
-Context::Context(Adapter* owner, ID3D11DeviceContext* context) : adapter(owner), deviceContext(context) {
-  deviceContext->AddRef();
-}
-
-Context::~Context() { safeRelease(deviceContext); }
+Context::Context(Adapter* owner, ID3D11DeviceContext* context) : adapter(owner), deviceContext(context) {}
 
 void Context::bindTargets(const RenderTargetSet& set) {
   KX_CHECK(set.color[0] || set.depth, "target set without colour target 0 and without depth target");
@@ -78,10 +74,10 @@ void Context::draw(const DrawCall& call) {
   Shader* s = call.shader;
   KX_CHECK(g && g->format, "draw without geometry or vertex format");
   deviceContext->IASetPrimitiveTopology(g->topology);
-  deviceContext->IASetInputLayout(g->format->inputLayout);
+  deviceContext->IASetInputLayout(g->format->inputLayout.get());
   deviceContext->IASetIndexBuffer(g->indexBuffer, g->indexFormat, 0);
-  const UINT offsets[4] = {};
-  deviceContext->IASetVertexBuffers(0, 4, g->vertexBuffers, g->format->strides, offsets);
+  const UINT offsets[kMaxVertexBuffers] = {};
+  deviceContext->IASetVertexBuffers(0, kMaxVertexBuffers, g->vertexBuffers, g->format->strides, offsets);
 
   applyRenderState(s);
   bindShaders(s);
@@ -125,18 +121,18 @@ void Context::applyRenderState(Shader* shader) {
   const RenderState* state = shader->renderState ? shader->renderState : adapter->defaultRenderState;
   KX_CHECK(state != nullptr, "no render state to apply");
   const FLOAT blendFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  deviceContext->RSSetState(state->rasterizerState);
-  deviceContext->OMSetBlendState(state->blendState, blendFactor, state->sampleMask);
-  deviceContext->OMSetDepthStencilState(state->depthStencilState, state->stencilReference);
+  deviceContext->RSSetState(state->rasterizerState.get());
+  deviceContext->OMSetBlendState(state->blendState.get(), blendFactor, state->sampleMask);
+  deviceContext->OMSetDepthStencilState(state->depthStencilState.get(), state->stencilReference);
 }
 
 void Context::bindShaders(Shader* shader) {
   ID3D11Buffer* buffers[kShaderStageCount][kMaxConstantBuffers] = {};
   for (std::uint32_t point = 0; point < kMaxConstantBuffers; ++point) {
-    const ConstantBuffer* buffer = shader->constantBuffers[point];
+    const ConstantBuffer* buffer = shader->constantBuffers[point].get();
     if (!buffer) continue;
     for (std::uint32_t stage = 0; stage < kShaderStageCount; ++stage)
-      if (buffer->stageMask & (1u << stage)) buffers[stage][point] = buffer->buffer;
+      if (buffer->stageMask & (1u << stage)) buffers[stage][point] = buffer->buffer.get();
   }
 
   const ShaderStage* vertex = shader->stage(ShaderStageKind::Vertex);
@@ -171,7 +167,7 @@ void Context::bindShaders(Shader* shader) {
 void Context::bindShaderResources(Shader* shader) {
   for (const StageBinding& stage : kBoundStages) {
     const auto& views = shader->views[index(stage.kind)];
-    if (!views.empty()) (deviceContext->*stage.setViews)(0, static_cast<UINT>(views.size()), views.data());
+    if (!views.empty()) (deviceContext.get()->*stage.setViews)(0, static_cast<UINT>(views.size()), views.data());
   }
 }
 
@@ -179,13 +175,14 @@ void Context::unbindShaderResources(Shader* shader) {
   for (const StageBinding& stage : kBoundStages) {
     const auto& views = shader->views[index(stage.kind)];
     KX_CHECK(views.size() <= kMaxShaderViews, "more than 16 texture slots");
-    if (!views.empty()) (deviceContext->*stage.setViews)(0, static_cast<UINT>(views.size()), nullShaderViews);
+    if (!views.empty()) (deviceContext.get()->*stage.setViews)(0, static_cast<UINT>(views.size()), nullShaderViews);
   }
 }
 
 void Context::bindSamplers(Shader* shader) {
   for (const StageBinding& stage : kBoundStages) {
     const auto& samplers = shader->samplers[index(stage.kind)];
-    if (!samplers.empty()) (deviceContext->*stage.setSamplers)(0, static_cast<UINT>(samplers.size()), samplers.data());
+    if (!samplers.empty())
+      (deviceContext.get()->*stage.setSamplers)(0, static_cast<UINT>(samplers.size()), samplers.data());
   }
 }

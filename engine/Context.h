@@ -4,6 +4,7 @@
 // texture written in one pass can be read in the next.
 
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 class Adapter;
 class Shader;
@@ -14,7 +15,6 @@ class Context {
 public:
   // Keeps a reference of its own to the device context.
   Context(Adapter* adapter, ID3D11DeviceContext* deviceContext);
-  ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
@@ -35,5 +35,5 @@ public:
   void bindSamplers(Shader* shader);
 
   Adapter* adapter = nullptr;
-  ID3D11DeviceContext* deviceContext = nullptr;
+  D3D11Ref<ID3D11DeviceContext> deviceContext;
 };

@@ -12,7 +12,7 @@ std::optional<std::u16string> diskPathOf(std::string_view path) {
   return wide;
 }
 
-FileRef* DiskFileHandler::open(const std::string& path) {
+std::unique_ptr<FileRef> DiskFileHandler::open(const std::string& path) {
   const auto widePath = diskPathOf(path);
   const HANDLE handle = widePath ? CreateFileW(widePath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
@@ -22,12 +22,12 @@ FileRef* DiskFileHandler::open(const std::string& path) {
     return nullptr;
   }
   logLine("Open file <%s> for %s", path.c_str(), fileModeName(FileModeRead));
-  auto* file = new File{handle, FileModeRead, true, true, 0, 0};
+  auto file = std::make_unique<File>(File{handle, FileModeRead, true, true, 0, 0});
   LARGE_INTEGER size{};
   if (GetFileSizeEx(handle, &size)) {
     file->size = size.QuadPart;
   } else {
     file->good = false;
   }
-  return new FileRef{file};
+  return std::make_unique<FileRef>(std::move(file));
 }

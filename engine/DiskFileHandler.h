@@ -3,6 +3,7 @@
 
 #include "engine/File.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 class DiskFileHandler {
 public:
   // A new FileRef, or null after "Failed to open file <%s> for %s".
-  FileRef* open(const std::string& path);
+  std::unique_ptr<FileRef> open(const std::string& path);
 };
 
 // The UTF-16 form of a UTF-8 path with every '/' turned into '\'; none for invalid UTF-8.

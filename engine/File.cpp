@@ -14,9 +14,13 @@ const char* fileModeName(FileMode mode) {
   return fileModeNames[mode - 1];
 }
 
-FileRef* openFile(const std::string& path) {
+FileRef::~FileRef() {
+  if (file) CloseHandle(file->handle);
+}
+
+std::unique_ptr<FileRef> openFile(const std::string& path) {
   for (auto handler = fileHandlers.rbegin(); handler != fileHandlers.rend(); ++handler) {
-    if (FileRef* ref = (*handler)->open(path)) return ref;
+    if (std::unique_ptr<FileRef> ref = (*handler)->open(path)) return ref;
   }
   logLine("File not Found <%s>", path.c_str());
   return nullptr;
@@ -38,28 +42,17 @@ bool readFile(FileRef* ref, void* buffer, std::uint64_t count) {
   return file.good;
 }
 
-void closeFile(FileRef* ref) {
-  if (!ref) return;
-  if (File* file = ref->file) {
-    if (!CloseHandle(file->handle)) file->good = false;
-    file->handle = INVALID_HANDLE_VALUE;
-    delete file;
-  }
-  delete ref;
-}
-
 std::string readTextFile(const std::string& path) {
-  FileRef* ref = openFile(path);
+  std::unique_ptr<FileRef> ref = openFile(path);
   if (!ref) return {};
   const std::int64_t size = ref->file->size;
   if (size < 0 || static_cast<std::uint64_t>(size) >= kMaxFileRead) {
     logLine("File too large <%s>", path.c_str());
-    closeFile(ref);
     return {};
   }
   std::string text(static_cast<std::size_t>(size), '\0');
-  const bool read = readFile(ref, text.data(), text.size());
-  closeFile(ref);
+  const bool read = readFile(ref.get(), text.data(), text.size());
+  ref.reset();
   if (!read) return {};
 
   const auto startsWith = [&](const char* mark) {

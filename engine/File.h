@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 enum FileMode : std::uint32_t {
@@ -28,22 +29,25 @@ struct File {
   std::int64_t position;  // bytes read so far
 };
 
-// Owns one open File.
+// Owns one open File (or none) and closes it when it goes.
 struct FileRef {
-  File* file;
+  FileRef() = default;
+  explicit FileRef(std::unique_ptr<File> opened) : file(std::move(opened)) {}
+  ~FileRef();
+  FileRef(const FileRef&) = delete;
+  FileRef& operator=(const FileRef&) = delete;
+
+  std::unique_ptr<File> file;
 };
 
 // Reads of this many bytes or more at once are a programming error.
 constexpr std::uint64_t kMaxFileRead = 0x7FFFFFFF;
 
 // The first handler that opens the UTF-8 path, or null after "File not Found <%s>".
-FileRef* openFile(const std::string& path);
+std::unique_ptr<FileRef> openFile(const std::string& path);
 
 // Reads count bytes; a failed or short read clears good. Returns good.
 bool readFile(FileRef* ref, void* buffer, std::uint64_t count);
-
-// Closes the file and deletes it and the ref.
-void closeFile(FileRef* ref);
 
 // The whole file as text with CR LF turned into LF, without a UTF-8 byte-order mark and cut at
 // the first zero byte; empty for a missing, unreadable, too large or UTF-16 file.

@@ -3,7 +3,7 @@
 #include "engine/DiskFileHandler.h"
 
 // Defined in this order so that the stack exists before the subsystem registers.
-std::vector<DiskFileHandler*> fileHandlers;
+std::vector<std::unique_ptr<DiskFileHandler>> fileHandlers;
 kestrix::FileHandlerSubsystem fileHandlerSubsystem;
 
 namespace kestrix {
@@ -12,11 +12,10 @@ FileHandlerSubsystem::FileHandlerSubsystem() : Subsystem("Filehandler Managment"
 
 void FileHandlerSubsystem::init() {
   fileHandlers.clear();
-  fileHandlers.push_back(new DiskFileHandler);
+  fileHandlers.push_back(std::make_unique<DiskFileHandler>());
 }
 
 void FileHandlerSubsystem::exit() {
-  for (DiskFileHandler* handler : fileHandlers) delete handler;
   fileHandlers.clear();
 }
 

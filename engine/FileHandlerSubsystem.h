@@ -3,6 +3,7 @@
 
 #include "engine/Subsystem.h"
 
+#include <memory>
 #include <vector>
 
 class DiskFileHandler;
@@ -19,7 +20,7 @@ public:
 }  // namespace kestrix
 
 // The handler stack asked by openFile, last pushed first.
-extern std::vector<DiskFileHandler*> fileHandlers;
+extern std::vector<std::unique_ptr<DiskFileHandler>> fileHandlers;
 
 // "Filehandler Managment" at level 0x10; registered during static construction.
 extern kestrix::FileHandlerSubsystem fileHandlerSubsystem;

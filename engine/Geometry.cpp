@@ -26,11 +26,6 @@ DXGI_FORMAT indexFormatOf(GeometryFlags flags) {
 
 Geometry::Geometry(Adapter* owner) : adapter(owner) {}
 
-Geometry::~Geometry() {
-  delete indexResource;
-  for (GpuResource* resource : vertexResources) delete resource;
-}
-
 void Geometry::setFormat(VertexFormat* vertexFormat, GeometryFlags geometryFlags) {
   KX_CHECK(vertexResources[0] != nullptr, "geometry format set without vertex resource 0");
   format = vertexFormat;
@@ -45,7 +40,8 @@ void Geometry::finalize() {
   indexBuffer = indexResource ? indexResource->buffer() : nullptr;
   indexFormat = DXGI_FORMAT_UNKNOWN;
   for (ID3D11Buffer*& buffer : vertexBuffers) buffer = nullptr;
-  for (int slot = 0; slot < 4 && vertexResources[slot]; ++slot) vertexBuffers[slot] = vertexResources[slot]->buffer();
+  for (int slot = 0; slot < kMaxVertexBuffers && vertexResources[slot]; ++slot)
+    vertexBuffers[slot] = vertexResources[slot]->buffer();
   indexFormat = indexFormatOf(flags);
   topology = topologyOf(flags);
 }

@@ -3,13 +3,17 @@
 // VertexFormat (not owned), the primitive kind, the index width and the counts of a whole draw.
 // Fill the resource slots, then setFormat, then finalize before the first draw.
 
+#include "engine/GpuResource.h"
 #include "platform/D3D11.h"
 
 #include <cstdint>
+#include <memory>
 
 class Adapter;
-class GpuResource;
 class VertexFormat;
+
+// Vertex buffers of one Geometry, the input slots 0-3 of its format.
+constexpr int kMaxVertexBuffers = 4;
 
 // Bits 0-7 control points of a patch list; bits 8-11 the PrimitiveKind; bit 16 16-bit
 // indices; bit 17 32-bit indices (bit 16 wins when both are set).
@@ -36,7 +40,6 @@ DXGI_FORMAT indexFormatOf(GeometryFlags flags);
 class Geometry {
 public:
   explicit Geometry(Adapter* adapter);
-  ~Geometry();
   Geometry(const Geometry&) = delete;
   Geometry& operator=(const Geometry&) = delete;
 
@@ -50,13 +53,15 @@ public:
   bool indexed() const { return indexResource != nullptr; }
 
   DXGI_FORMAT indexFormat = DXGI_FORMAT_UNKNOWN;
+  // The resources' device buffers as finalize found them.
   ID3D11Buffer* indexBuffer = nullptr;
-  ID3D11Buffer* vertexBuffers[4] = {};
+  ID3D11Buffer* vertexBuffers[kMaxVertexBuffers] = {};
   D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
   Adapter* adapter = nullptr;
-  GpuResource* indexResource = nullptr;
-  GpuResource* vertexResources[4] = {};
-  VertexFormat* format = nullptr;
+  // Declared in reverse of their release: the index resource, then the vertex resources.
+  std::unique_ptr<GpuResource> vertexResources[kMaxVertexBuffers];
+  std::unique_ptr<GpuResource> indexResource;
+  VertexFormat* format = nullptr;  // owned elsewhere
   GeometryFlags flags = 0;
   std::uint32_t indexCount = 0;
   std::uint32_t startIndex = 0;

@@ -101,7 +101,7 @@ void GpuResource::create(const void* initialData, std::size_t initialDataSize) {
   if (desc.creationFlags & kCreateWrapExisting) return;
 
   KX_CHECK(adapter && adapter->device, "resource without a device");
-  ID3D11Device* device = adapter->device;
+  ID3D11Device* device = adapter->device.get();
   const D3D11_SUBRESOURCE_DATA* data = entries.empty() ? nullptr : entries.data();
   const UINT bind = bindFlagsOf(desc);
   const UINT cpu = cpuAccessOf(desc);
@@ -111,52 +111,41 @@ void GpuResource::create(const void* initialData, std::size_t initialDataSize) {
     const UINT width = static_cast<UINT>(desc.width);
     if (desc.height == 0 && desc.depth == 0) {
       const D3D11_TEXTURE1D_DESC d = {width, mips, items(desc), resourceFormat, usage, bind, cpu, 0};
-      ID3D11Texture1D* texture = nullptr;
-      hr = device->CreateTexture1D(&d, data, &texture);
-      resource = texture;
+      D3D11Ref<ID3D11Texture1D> texture;
+      hr = device->CreateTexture1D(&d, data, texture.put());
+      resource = texture.get();
     } else if (desc.depth != 0) {
       const D3D11_TEXTURE3D_DESC d = {width, static_cast<UINT>(desc.height), static_cast<UINT>(desc.depth),
                                       mips, resourceFormat, usage, bind, cpu, 0};
-      ID3D11Texture3D* texture = nullptr;
-      hr = device->CreateTexture3D(&d, data, &texture);
-      resource = texture;
+      D3D11Ref<ID3D11Texture3D> texture;
+      hr = device->CreateTexture3D(&d, data, texture.put());
+      resource = texture.get();
     } else {
       const UINT misc = items(desc) == 6 ? UINT{D3D11_RESOURCE_MISC_TEXTURECUBE} : 0u;
       const D3D11_TEXTURE2D_DESC d = {width, static_cast<UINT>(desc.height), mips, items(desc), resourceFormat,
                                       {1, 0}, usage, bind, cpu, misc};
-      ID3D11Texture2D* texture = nullptr;
-      hr = device->CreateTexture2D(&d, data, &texture);
-      resource = texture;
+      D3D11Ref<ID3D11Texture2D> texture;
+      hr = device->CreateTexture2D(&d, data, texture.put());
+      resource = texture.get();
     }
   } else {
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(std::max(desc.width, 0)) * static_cast<std::uint64_t>(desc.bitsPerElement) / 8;
     const D3D11_BUFFER_DESC d = {checkedUint(bytes, "buffer larger than 4 GiB"), usage, bind, cpu, 0,
                                  static_cast<UINT>(desc.bitsPerElement / 8)};
-    ID3D11Buffer* created = nullptr;
-    hr = device->CreateBuffer(&d, data, &created);
-    resource = created;
+    D3D11Ref<ID3D11Buffer> created;
+    hr = device->CreateBuffer(&d, data, created.put());
+    resource = created.get();
   }
   KX_CHECK(SUCCEEDED(hr) && resource, "resource creation failed");
 }
 
-GpuResource::~GpuResource() {
-  safeRelease(resource);
-  safeRelease(shaderView);
-  for (ID3D11RenderTargetView*& view : renderTargetViews) safeRelease(view);
-  safeRelease(depthView);
-}
-
 std::int32_t GpuResource::blockDimension() const { return formatBlockBytes(desc.format) != 0 ? 4 : 1; }
 
-void GpuResource::setResource(ID3D11Resource* wrapped) {
-  safeRelease(resource);
-  resource = wrapped;
-  if (resource) resource->AddRef();
-}
+void GpuResource::setResource(ID3D11Resource* wrapped) { resource = wrapped; }
 
 ID3D11ShaderResourceView* GpuResource::shaderResourceView() {
-  if (shaderView || !(desc.flags & kResourceTexture)) return shaderView;
+  if (shaderView || !(desc.flags & kResourceTexture)) return shaderView.get();
   D3D11_SHADER_RESOURCE_VIEW_DESC d = {};
   d.Format = viewFormat;
   const UINT mips = static_cast<UINT>(desc.mipLevels);
@@ -177,15 +166,15 @@ ID3D11ShaderResourceView* GpuResource::shaderResourceView() {
     d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE1D;
     d.Texture1D = {0, mips};
   }
-  const HRESULT hr = adapter->device->CreateShaderResourceView(resource, &d, &shaderView);
+  const HRESULT hr = adapter->device->CreateShaderResourceView(resource.get(), &d, shaderView.put());
   KX_CHECK(SUCCEEDED(hr) && shaderView, "shader view creation failed");
-  return shaderView;
+  return shaderView.get();
 }
 
 ID3D11RenderTargetView* GpuResource::renderTargetView(std::int32_t arraySlice) {
-  KX_CHECK(arraySlice >= 0 && arraySlice < 6, "render-target slice outside 0-5");
-  ID3D11RenderTargetView*& view = renderTargetViews[arraySlice];
-  if (view) return view;
+  KX_CHECK(arraySlice >= 0 && arraySlice < kMaxRenderTargetSlices, "render-target slice outside 0-5");
+  D3D11Ref<ID3D11RenderTargetView>& view = renderTargetViews[arraySlice];
+  if (view) return view.get();
   D3D11_RENDER_TARGET_VIEW_DESC d = {};
   d.Format = resourceFormat;
   if (desc.flags & kResourceCube) {
@@ -195,18 +184,18 @@ ID3D11RenderTargetView* GpuResource::renderTargetView(std::int32_t arraySlice) {
     d.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2D;
     d.Texture2D = {0};
   }
-  const HRESULT hr = adapter->device->CreateRenderTargetView(resource, &d, &view);
+  const HRESULT hr = adapter->device->CreateRenderTargetView(resource.get(), &d, view.put());
   KX_CHECK(SUCCEEDED(hr) && view, "render-target view creation failed");
-  return view;
+  return view.get();
 }
 
 ID3D11DepthStencilView* GpuResource::depthStencilView() {
-  if (depthView) return depthView;
+  if (depthView) return depthView.get();
   D3D11_DEPTH_STENCIL_VIEW_DESC d = {};
   d.Format = depthViewFormat;
   d.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
   d.Texture2D = {0};
-  const HRESULT hr = adapter->device->CreateDepthStencilView(resource, &d, &depthView);
+  const HRESULT hr = adapter->device->CreateDepthStencilView(resource.get(), &d, depthView.put());
   KX_CHECK(SUCCEEDED(hr) && depthView, "depth view creation failed");
-  return depthView;
+  return depthView.get();
 }

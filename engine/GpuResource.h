@@ -5,6 +5,7 @@
 
 #include "engine/GpuResourceDesc.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,6 +14,9 @@ class Adapter;
 
 // The most initial-data entries (array items x mip levels) a resource takes.
 constexpr std::size_t kMaxSubresources = 128;
+
+// Render-target views: one per array slice, for the six faces of a cube.
+constexpr std::int32_t kMaxRenderTargetSlices = 6;
 
 // One entry per mip level of every array item: start, row pitch and slice pitch within one
 // contiguous block of size bytes. desc must be completed (mip levels and bits per element
@@ -25,7 +29,6 @@ public:
   // initialData (size bytes) may be null; immutable resources require it.
   GpuResource(Adapter* adapter, const GpuResourceDesc& description, const void* initialData = nullptr,
               std::size_t initialDataSize = 0);
-  ~GpuResource();
   GpuResource(const GpuResource&) = delete;
   GpuResource& operator=(const GpuResource&) = delete;
 
@@ -41,16 +44,18 @@ public:
   void setResource(ID3D11Resource* wrapped);
 
   // The device buffer, for buffer resources.
-  ID3D11Buffer* buffer() const { return static_cast<ID3D11Buffer*>(resource); }
+  ID3D11Buffer* buffer() const { return static_cast<ID3D11Buffer*>(resource.get()); }
 
   GpuResourceDesc desc;
-  ID3D11Resource* resource = nullptr;
   DXGI_FORMAT resourceFormat = DXGI_FORMAT_UNKNOWN;
   DXGI_FORMAT viewFormat = DXGI_FORMAT_UNKNOWN;
   DXGI_FORMAT depthViewFormat = DXGI_FORMAT_UNKNOWN;
-  ID3D11ShaderResourceView* shaderView = nullptr;
-  ID3D11RenderTargetView* renderTargetViews[6] = {};
-  ID3D11DepthStencilView* depthView = nullptr;
+  // Declared in reverse of their release: the resource, the shader view, the render-target
+  // views, then the depth view.
+  D3D11Ref<ID3D11DepthStencilView> depthView;
+  D3D11Ref<ID3D11RenderTargetView> renderTargetViews[kMaxRenderTargetSlices];
+  D3D11Ref<ID3D11ShaderResourceView> shaderView;
+  D3D11Ref<ID3D11Resource> resource;
   Adapter* adapter = nullptr;
 
 private:

@@ -35,3 +35,13 @@ struct GpuResourceDesc {
   std::int32_t arraySize = 0;       // 0 means 1
   std::int32_t mipLevels = 0;       // 0 means 1
 };
+
+// A buffer of width elements of bitsPerElement bits each, array size 1.
+inline GpuResourceDesc bufferDesc(GpuResourceFlags flags, std::int32_t bitsPerElement, std::int32_t width) {
+  GpuResourceDesc desc;
+  desc.flags = flags;
+  desc.bitsPerElement = bitsPerElement;
+  desc.width = width;
+  desc.arraySize = 1;
+  return desc;
+}

@@ -83,18 +83,13 @@ D3D11_BLEND_DESC blendDescOf(const RenderStateDesc& desc) {
 }
 
 RenderState::RenderState(Adapter* owner, const RenderStateDesc& desc) : adapter(owner) {
-  ID3D11Device* device = adapter->device;
+  ID3D11Device* device = adapter->device.get();
   const D3D11_RASTERIZER_DESC rasterizer = rasterizerDescOf(desc);
-  KX_CHECK(SUCCEEDED(device->CreateRasterizerState(&rasterizer, &rasterizerState)), "rasterizer state creation failed");
+  KX_CHECK(SUCCEEDED(device->CreateRasterizerState(&rasterizer, rasterizerState.put())),
+           "rasterizer state creation failed");
   const D3D11_DEPTH_STENCIL_DESC depthStencil = depthStencilDescOf(desc);
-  KX_CHECK(SUCCEEDED(device->CreateDepthStencilState(&depthStencil, &depthStencilState)),
+  KX_CHECK(SUCCEEDED(device->CreateDepthStencilState(&depthStencil, depthStencilState.put())),
            "depth-stencil state creation failed");
   const D3D11_BLEND_DESC blend = blendDescOf(desc);
-  KX_CHECK(SUCCEEDED(device->CreateBlendState(&blend, &blendState)), "blend state creation failed");
-}
-
-RenderState::~RenderState() {
-  safeRelease(rasterizerState);
-  safeRelease(blendState);
-  safeRelease(depthStencilState);
+  KX_CHECK(SUCCEEDED(device->CreateBlendState(&blend, blendState.put())), "blend state creation failed");
 }

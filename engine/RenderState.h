@@ -4,6 +4,7 @@
 
 #include "engine/RenderStateDesc.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 class Adapter;
 
@@ -14,13 +15,13 @@ D3D11_BLEND_DESC blendDescOf(const RenderStateDesc& desc);
 class RenderState {
 public:
   RenderState(Adapter* adapter, const RenderStateDesc& desc);
-  ~RenderState();
   RenderState(const RenderState&) = delete;
   RenderState& operator=(const RenderState&) = delete;
 
-  ID3D11RasterizerState* rasterizerState = nullptr;
-  ID3D11BlendState* blendState = nullptr;
-  ID3D11DepthStencilState* depthStencilState = nullptr;
+  // Declared in reverse of their release: rasterizer, blend, depth-stencil.
+  D3D11Ref<ID3D11DepthStencilState> depthStencilState;
+  D3D11Ref<ID3D11BlendState> blendState;
+  D3D11Ref<ID3D11RasterizerState> rasterizerState;
   UINT sampleMask = 0xFFFFFFFFu;
   UINT stencilReference = 0;
   Adapter* adapter = nullptr;

@@ -51,7 +51,5 @@ D3D11_SAMPLER_DESC samplerDescOf(const SamplerDesc& desc) {
 
 SamplerState::SamplerState(Adapter* owner, const SamplerDesc& desc) : adapter(owner) {
   const D3D11_SAMPLER_DESC d = samplerDescOf(desc);
-  KX_CHECK(SUCCEEDED(adapter->device->CreateSamplerState(&d, &sampler)), "sampler creation failed");
+  KX_CHECK(SUCCEEDED(adapter->device->CreateSamplerState(&d, sampler.put())), "sampler creation failed");
 }
-
-SamplerState::~SamplerState() { safeRelease(sampler); }

@@ -3,6 +3,7 @@
 
 #include "engine/SamplerDesc.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 class Adapter;
 
@@ -12,10 +13,9 @@ D3D11_SAMPLER_DESC samplerDescOf(const SamplerDesc& desc);
 class SamplerState {
 public:
   SamplerState(Adapter* adapter, const SamplerDesc& desc);
-  ~SamplerState();
   SamplerState(const SamplerState&) = delete;
   SamplerState& operator=(const SamplerState&) = delete;
 
-  ID3D11SamplerState* sampler = nullptr;
+  D3D11Ref<ID3D11SamplerState> sampler;
   Adapter* adapter = nullptr;
 };

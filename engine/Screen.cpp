@@ -16,19 +16,17 @@ Screen* fullscreenScreen = nullptr;
 bool screenIsFullscreen() { return fullscreenScreen && fullscreenScreen->swapChain; }
 
 // Releasing the swap chain gives the display back.
-void leaveScreenFullscreen() { safeRelease(fullscreenScreen->swapChain); }
+void leaveScreenFullscreen() { fullscreenScreen->swapChain = {}; }
 
+// Through the device's DXGI device, adapter and factory, which are released again.
 HRESULT createSwapChain(ID3D11Device* device, DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
-  IDXGIDevice* dxgiDevice = nullptr;
-  IDXGIAdapter* dxgiAdapter = nullptr;
-  IDXGIFactory* factory = nullptr;
-  HRESULT hr = device->QueryInterface(IID_IDXGIDevice, reinterpret_cast<void**>(&dxgiDevice));
-  if (SUCCEEDED(hr)) hr = dxgiDevice->GetParent(IID_IDXGIAdapter, reinterpret_cast<void**>(&dxgiAdapter));
-  if (SUCCEEDED(hr)) hr = dxgiAdapter->GetParent(IID_IDXGIFactory, reinterpret_cast<void**>(&factory));
+  D3D11Ref<IDXGIDevice> dxgiDevice;
+  D3D11Ref<IDXGIAdapter> dxgiAdapter;
+  D3D11Ref<IDXGIFactory> factory;
+  HRESULT hr = device->QueryInterface(IID_IDXGIDevice, reinterpret_cast<void**>(dxgiDevice.put()));
+  if (SUCCEEDED(hr)) hr = dxgiDevice->GetParent(IID_IDXGIAdapter, reinterpret_cast<void**>(dxgiAdapter.put()));
+  if (SUCCEEDED(hr)) hr = dxgiAdapter->GetParent(IID_IDXGIFactory, reinterpret_cast<void**>(factory.put()));
   if (SUCCEEDED(hr)) hr = factory->CreateSwapChain(device, &desc, swapChain);
-  safeRelease(dxgiDevice);
-  safeRelease(dxgiAdapter);
-  safeRelease(factory);
   return hr;
 }
 
@@ -41,23 +39,18 @@ Screen::Screen(const AppSettings& newSettings) {
 }
 
 Screen::~Screen() {
-  delete backBuffer;
-  backBuffer = nullptr;
-  delete depthBuffer;
-  depthBuffer = nullptr;
-  delete currentAdapter;
+  if (currentScreen == this) currentScreen = nullptr;
   currentAdapter = nullptr;
-  adapter = nullptr;
   if (fullscreenScreen == this) {
     kestrix::setFullscreenExitHook(nullptr, nullptr);
     fullscreenScreen = nullptr;
   }
-  safeRelease(swapChain);
 }
 
 void Screen::initialize(const AppSettings& newSettings) {
-  backBuffer = depthBuffer = nullptr;
-  swapChain = nullptr;
+  backBuffer.reset();
+  depthBuffer.reset();
+  swapChain = {};
   settings = newSettings;
   if (settings.colorFormat == kFormatNone) settings.colorFormat = kFormatRGBA8;
   if (settings.depthFormat == kFormatNone) settings.depthFormat = kFormatDepth24Stencil8;
@@ -68,13 +61,10 @@ void Screen::initialize(const AppSettings& newSettings) {
                            CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 
-  if (!currentAdapter) {
-    currentAdapter = new Adapter;
-    currentAdapter->createDevice();
-  } else {
-    logRaw("Warning: Adapter already created\n");
-  }
-  adapter = currentAdapter;
+  KX_CHECK(currentAdapter == nullptr, "a second Adapter while one exists");
+  adapter = std::make_unique<Adapter>();
+  currentAdapter = adapter.get();
+  adapter->createDevice();
 
   const bool fullscreen = (settings.flags & AppFlagFullscreen) != 0;
   DXGI_SWAP_CHAIN_DESC desc{};
@@ -90,7 +80,7 @@ void Screen::initialize(const AppSettings& newSettings) {
   desc.Windowed = fullscreen ? FALSE : TRUE;
   desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
   desc.Flags = fullscreen ? UINT{DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH} : 0u;
-  if (FAILED(createSwapChain(adapter->device, desc, &swapChain)) || !swapChain)
+  if (FAILED(createSwapChain(adapter->device.get(), desc, swapChain.put())) || !swapChain)
     kestrix::fatalError("Failed to create dx11 swapchain");
   if (fullscreen) {
     fullscreenScreen = this;
@@ -101,8 +91,8 @@ void Screen::initialize(const AppSettings& newSettings) {
 }
 
 void Screen::createTargets() {
-  ID3D11Texture2D* texture = nullptr;
-  const HRESULT hr = swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(&texture));
+  D3D11Ref<ID3D11Texture2D> texture;
+  const HRESULT hr = swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(texture.put()));
   KX_CHECK(SUCCEEDED(hr) && texture, "swap chain GetBuffer failed");
 
   GpuResourceDesc backDesc;
@@ -111,9 +101,8 @@ void Screen::createTargets() {
   backDesc.creationFlags = kCreateWrapExisting;
   backDesc.width = settings.width;
   backDesc.height = settings.height;
-  backBuffer = new GpuResource(adapter, backDesc);
-  backBuffer->setResource(texture);
-  texture->Release();
+  backBuffer = std::make_unique<GpuResource>(adapter.get(), backDesc);
+  backBuffer->setResource(texture.get());
 
   if (settings.depthFormat != kFormatNone) {
     GpuResourceDesc depthDesc;
@@ -121,6 +110,6 @@ void Screen::createTargets() {
     depthDesc.format = settings.depthFormat;
     depthDesc.width = settings.width;
     depthDesc.height = settings.height;
-    depthBuffer = new GpuResource(adapter, depthDesc);
+    depthBuffer = std::make_unique<GpuResource>(adapter.get(), depthDesc);
   }
 }

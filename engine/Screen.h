@@ -3,19 +3,22 @@
 // buffer (swap-chain buffer 0) and the shared depth buffer. Owns the Adapter. One process-wide
 // instance, currentScreen.
 
+#include "engine/Adapter.h"
 #include "engine/AppSettings.h"
+#include "engine/GpuResource.h"
+#include "platform/D3D11Ref.h"
+#include "platform/Dxgi.h"
 #include "platform/WinTypes.h"
 
-class Adapter;
-class GpuResource;
-struct IDXGISwapChain;
+#include <memory>
 
 class Screen {
 public:
   // A second Screen while one exists is a programming error: both would share, and the first
   // one's deletion would destroy, the one Adapter.
   explicit Screen(const AppSettings& settings);
-  // Targets, then the Adapter (currentAdapter becomes null), then the swap chain.
+  // Targets, then the Adapter, then the swap chain; currentScreen and currentAdapter become
+  // null.
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -24,10 +27,12 @@ public:
   void initialize(const AppSettings& settings);
   void createTargets();
 
-  GpuResource* backBuffer = nullptr;
-  GpuResource* depthBuffer = nullptr;
-  Adapter* adapter = nullptr;
-  IDXGISwapChain* swapChain = nullptr;
+  // Declared in reverse of their release: the back buffer, the depth buffer, the Adapter
+  // (currentAdapter), then the swap chain.
+  D3D11Ref<IDXGISwapChain> swapChain;
+  std::unique_ptr<Adapter> adapter;
+  std::unique_ptr<GpuResource> depthBuffer;
+  std::unique_ptr<GpuResource> backBuffer;
   AppSettings settings;  // with the format defaults filled in
   HWND window = nullptr;
 };

@@ -8,23 +8,10 @@
 
 Shader::Shader(Adapter* owner) : adapter(owner) {}
 
-Shader::~Shader() {
-  for (ShaderStage*& s : stages) {
-    delete s;
-    s = nullptr;
-  }
-  for (ConstantBuffer*& buffer : constantBuffers) {
-    delete buffer;
-    buffer = nullptr;
-  }
-}
-
 void Shader::addStage(const ShaderBlob& blob) {
   KX_CHECK(adapter != nullptr, "shader without adapter");
   KX_CHECK(static_cast<std::uint32_t>(blob.stage) < kShaderStageCount, "shader stage kind outside 0-5");
-  ShaderStage*& slot = stages[static_cast<std::uint32_t>(blob.stage)];
-  delete slot;
-  slot = new ShaderStage(adapter, blob);
+  stages[static_cast<std::uint32_t>(blob.stage)] = std::make_unique<ShaderStage>(adapter, blob);
   reflectConstantBuffers(adapter, blob, constantBuffers);
 }
 
@@ -35,5 +22,5 @@ void Shader::setTexture(std::uint32_t slot, GpuResource* texture, SamplerState* 
   if (views[pixel].size() < slot + 1) views[pixel].resize(slot + 1, nullptr);
   views[pixel][slot] = texture->shaderResourceView();
   if (samplers[pixel].size() < slot + 1) samplers[pixel].resize(slot + 1, nullptr);
-  samplers[pixel][slot] = sampler->sampler;
+  samplers[pixel][slot] = sampler->sampler.get();
 }

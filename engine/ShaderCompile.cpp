@@ -1,29 +1,28 @@
 #include "engine/ShaderCompile.h"
 
 #include "engine/Log.h"
+#include "platform/D3D11Ref.h"
 #include "platform/D3DCompiler.h"
 
 #include <cstring>
 
-ShaderBlob* compileShader(ShaderStageKind stage, const char* profile, const char* source, const char* entryPoint) {
-  ID3DBlob* code = nullptr;
-  ID3DBlob* errors = nullptr;
+std::unique_ptr<ShaderBlob> compileShader(ShaderStageKind stage, const char* profile, const char* source,
+                                          const char* entryPoint) {
+  D3D11Ref<ID3DBlob> code;
+  D3D11Ref<ID3DBlob> errors;
   const HRESULT hr = D3DCompile(source, std::strlen(source), nullptr, nullptr, D3D_COMPILE_STANDARD_FILE_INCLUDE,
-                                entryPoint, profile, 0, 0, &code, &errors);
+                                entryPoint, profile, 0, 0, code.put(), errors.put());
   if (errors) {
     logLine("Fatal error: %.*s\n", static_cast<int>(errors->GetBufferSize()),
             static_cast<const char*>(errors->GetBufferPointer()));
-    errors->Release();
   }
   if (FAILED(hr) || !code) {
     logLine("Fatal error: %s\n", "Shader compilation fail");
-    safeRelease(code);
     return nullptr;
   }
-  auto* blob = new ShaderBlob;
+  auto blob = std::make_unique<ShaderBlob>();
   blob->stage = stage;
   const auto* bytes = static_cast<const std::uint8_t*>(code->GetBufferPointer());
   blob->bytes.assign(bytes, bytes + code->GetBufferSize());
-  code->Release();
   return blob;
 }

@@ -6,19 +6,19 @@
 namespace {
 
 template <class T>
-ID3D11DeviceChild* createStage(ID3D11Device* device,
-                               HRESULT (ID3D11Device::*create)(const void*, SIZE_T, ID3D11ClassLinkage*, T**),
-                               const ShaderBlob& blob) {
-  T* shader = nullptr;
-  const HRESULT hr = (device->*create)(blob.bytes.data(), blob.bytes.size(), nullptr, &shader);
+D3D11Ref<ID3D11DeviceChild> createStage(ID3D11Device* device,
+                                        HRESULT (ID3D11Device::*create)(const void*, SIZE_T, ID3D11ClassLinkage*, T**),
+                                        const ShaderBlob& blob) {
+  D3D11Ref<T> shader;
+  const HRESULT hr = (device->*create)(blob.bytes.data(), blob.bytes.size(), nullptr, shader.put());
   KX_CHECK(SUCCEEDED(hr) && shader, "shader stage creation failed");
-  return shader;
+  return shader.get();
 }
 
 }  // namespace
 
 ShaderStage::ShaderStage(Adapter* owner, const ShaderBlob& blob) : adapter(owner), stage(blob.stage) {
-  ID3D11Device* device = adapter->device;
+  ID3D11Device* device = adapter->device.get();
   switch (stage) {
     case ShaderStageKind::Vertex: shader = createStage(device, &ID3D11Device::CreateVertexShader, blob); break;
     case ShaderStageKind::Hull: shader = createStage(device, &ID3D11Device::CreateHullShader, blob); break;
@@ -29,5 +29,3 @@ ShaderStage::ShaderStage(Adapter* owner, const ShaderBlob& blob) : adapter(owner
     default: kestrix::programmingError("shader stage kind outside 0-5", __FILE__, __LINE__);
   }
 }
-
-ShaderStage::~ShaderStage() { safeRelease(shader); }

@@ -126,23 +126,17 @@ VertexFormat::VertexFormat(Adapter* owner, std::vector<VertexElement> completedD
     : declaration(std::move(completedDeclaration)), adapter(owner) {
   const VertexLayoutPlan plan = planVertexLayout(declaration);
   for (int slot = 0; slot < 4; ++slot) strides[slot] = plan.strides[slot];
-  std::unique_ptr<ShaderBlob> stub(compileShader(ShaderStageKind::Vertex, "vs_4_0", plan.stubSource.c_str(), "main"));
+  const std::unique_ptr<ShaderBlob> stub =
+      compileShader(ShaderStageKind::Vertex, "vs_4_0", plan.stubSource.c_str(), "main");
   KX_CHECK(stub != nullptr, "vertex format stub shader did not compile");
   const HRESULT hr = adapter->device->CreateInputLayout(plan.elements.data(), static_cast<UINT>(plan.elements.size()),
-                                                        stub->bytes.data(), stub->bytes.size(), &inputLayout);
+                                                        stub->bytes.data(), stub->bytes.size(), inputLayout.put());
   KX_CHECK(SUCCEEDED(hr) && inputLayout, "input layout creation failed");
 }
-
-VertexFormat::~VertexFormat() { safeRelease(inputLayout); }
 
 UINT VertexFormat::slotStride(std::uint32_t slot) const {
   UINT stride = 0;
   for (VertexElement code : declaration)
     if (code != 0 && slotOf(code) == slot) stride += elementFormatInfo(code).bytes;
   return stride;
-}
-
-void deleteVertexFormat(VertexFormat*& format) {
-  delete format;
-  format = nullptr;
 }

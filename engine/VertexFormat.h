@@ -5,6 +5,7 @@
 
 #include "engine/VertexElement.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 #include <string>
 #include <vector>
@@ -30,18 +31,14 @@ VertexLayoutPlan planVertexLayout(const std::vector<VertexElement>& declaration)
 class VertexFormat {
 public:
   VertexFormat(Adapter* adapter, std::vector<VertexElement> completedDeclaration);
-  ~VertexFormat();
   VertexFormat(const VertexFormat&) = delete;
   VertexFormat& operator=(const VertexFormat&) = delete;
 
   // Sum of the element sizes of the declaration's codes in the slot.
   UINT slotStride(std::uint32_t slot) const;
 
-  ID3D11InputLayout* inputLayout = nullptr;
+  D3D11Ref<ID3D11InputLayout> inputLayout;
   UINT strides[4] = {};
   std::vector<VertexElement> declaration;  // zero-terminated
   Adapter* adapter = nullptr;
 };
-
-// Deletes the format when non-null and nulls the pointer.
-void deleteVertexFormat(VertexFormat*& format);

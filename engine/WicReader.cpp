@@ -1,30 +1,12 @@
 #include "engine/WicReader.h"
 
 #include "engine/DecodedImageFormat.h"
+#include "platform/D3D11Ref.h"
 
 namespace {
 
 IWICImagingFactory* wicFactory = nullptr;
 bool wicFactoryIsVersion2 = false;
-
-// Releases a COM pointer when the scope ends.
-template <class T>
-class ComRef {
-public:
-  ComRef() = default;
-  ~ComRef() { safeRelease(object_); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  T* get() const { return object_; }
-  T* operator->() const { return object_; }
-  T** out() {
-    safeRelease(object_);
-    return &object_;
-  }
-
-private:
-  T* object_ = nullptr;
-};
 
 // The slice must fit the 32-bit arguments of a pixel copy.
 HRESULT checkCopySize(const ImageSlice& slice) {
@@ -44,8 +26,8 @@ HRESULT copyInto(IWICBitmapSource* source, const ImageSlice& slice) {
 HRESULT convertInto(IWICImagingFactory* factory, IWICBitmapSource* source,
                     REFWICPixelFormatGUID sourceFormat, REFWICPixelFormatGUID format,
                     std::uint32_t readFlags, const ImageSlice& slice) {
-  ComRef<IWICFormatConverter> converter;
-  HRESULT result = factory->CreateFormatConverter(converter.out());
+  D3D11Ref<IWICFormatConverter> converter;
+  HRESULT result = factory->CreateFormatConverter(converter.put());
   if (FAILED(result)) return result;
   BOOL possible = FALSE;
   result = converter->CanConvert(sourceFormat, format, &possible);
@@ -73,8 +55,8 @@ HRESULT readSrgbMark(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, b
   GUID container;
   HRESULT result = decoder->GetContainerFormat(&container);
   if (FAILED(result)) return result;
-  ComRef<IWICMetadataQueryReader> reader;
-  result = frame->GetMetadataQueryReader(reader.out());
+  D3D11Ref<IWICMetadataQueryReader> reader;
+  result = frame->GetMetadataQueryReader(reader.put());
   if (result == WINCODEC_ERR_UNSUPPORTEDOPERATION) return S_OK;
   if (FAILED(result)) return result;
   PROPVARIANT value{};
@@ -142,8 +124,8 @@ HRESULT readWicFrameInfo(std::uint32_t readFlags, bool isVersion2, IWICBitmapDec
     if (srgb) info.format = toSrgbFormat(info.format);
   }
   if (metadata) {
-    ComRef<IWICMetadataQueryReader> reader;
-    if (SUCCEEDED(frame->GetMetadataQueryReader(reader.out()))) metadata(reader.get());
+    D3D11Ref<IWICMetadataQueryReader> reader;
+    if (SUCCEEDED(frame->GetMetadataQueryReader(reader.put()))) metadata(reader.get());
   }
   return S_OK;
 }
@@ -180,8 +162,8 @@ HRESULT decodeAllWicFrames(std::uint32_t readFlags, const ImageInfo& info,
   for (std::uint64_t i = 0; i < info.arraySize; ++i) {
     const ImageSlice* slice = image.getSlice(0, i, 0);
     if (!slice) return E_POINTER;
-    ComRef<IWICBitmapFrameDecode> frame;
-    result = decoder->GetFrame(static_cast<UINT>(i), frame.out());
+    D3D11Ref<IWICBitmapFrameDecode> frame;
+    result = decoder->GetFrame(static_cast<UINT>(i), frame.put());
     if (FAILED(result)) return result;
     UINT width = 0, height = 0;
     result = frame->GetSize(&width, &height);
@@ -189,8 +171,8 @@ HRESULT decodeAllWicFrames(std::uint32_t readFlags, const ImageInfo& info,
     if (width == info.width && height == info.height) {
       result = copyOrConvert(factory, frame.get(), twin, readFlags, *slice);
     } else {
-      ComRef<IWICBitmapScaler> scaler;
-      result = factory->CreateBitmapScaler(scaler.out());
+      D3D11Ref<IWICBitmapScaler> scaler;
+      result = factory->CreateBitmapScaler(scaler.put());
       if (SUCCEEDED(result))
         result = scaler->Initialize(frame.get(), static_cast<UINT>(info.width),
                                     static_cast<UINT>(info.height),
@@ -209,13 +191,13 @@ HRESULT readWicImage(const WCHAR* path, std::uint32_t readFlags, ImageInfo* info
   IWICImagingFactory* factory = acquireWicFactory(isVersion2);
   if (!factory) return E_NOINTERFACE;
   image.clear();
-  ComRef<IWICBitmapDecoder> decoder;
+  D3D11Ref<IWICBitmapDecoder> decoder;
   HRESULT result = factory->CreateDecoderFromFilename(path, nullptr, GENERIC_READ,
                                                       WICDecodeMetadataCacheOnDemand,
-                                                      decoder.out());
+                                                      decoder.put());
   if (FAILED(result)) return result;
-  ComRef<IWICBitmapFrameDecode> frame;
-  result = decoder->GetFrame(0, frame.out());
+  D3D11Ref<IWICBitmapFrameDecode> frame;
+  result = decoder->GetFrame(0, frame.put());
   if (FAILED(result)) return result;
   ImageInfo decoded;
   WICPixelFormatGUID conversion;

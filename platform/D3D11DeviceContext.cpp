@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr GLbitfield kStageBits[] = {GL_VERTEX_SHADER_BIT, GL_TESS_CONTROL_SHADER_BIT, GL_TESS_EVALUATION_SHADER_BIT,
-                                     GL_GEOMETRY_SHADER_BIT, GL_FRAGMENT_SHADER_BIT};
-
 // GL primitive mode of a topology (GL_POINTS is 0, so "none" is another value).
 constexpr GLenum kNoPrimitive = 0xFFFFFFFFu;
 
@@ -37,6 +34,32 @@ GLenum primitiveMode(D3D11_PRIMITIVE_TOPOLOGY topology) {
   }
 }
 
+// The primitive a geometry stage takes from the topology's mode.
+GLenum primitiveClass(GLenum mode) {
+  switch (mode) {
+    case GL_LINES:
+    case GL_LINE_STRIP: return GL_LINES;
+    case GL_LINES_ADJACENCY:
+    case GL_LINE_STRIP_ADJACENCY: return GL_LINES_ADJACENCY;
+    case GL_TRIANGLES:
+    case GL_TRIANGLE_STRIP: return GL_TRIANGLES;
+    case GL_TRIANGLES_ADJACENCY:
+    case GL_TRIANGLE_STRIP_ADJACENCY: return GL_TRIANGLES_ADJACENCY;
+    default: return mode;
+  }
+}
+
+const char* primitiveName(GLenum primitive) {
+  switch (primitive) {
+    case GL_POINTS: return "points";
+    case GL_LINES: return "lines";
+    case GL_LINES_ADJACENCY: return "lines with adjacency";
+    case GL_TRIANGLES: return "triangles";
+    case GL_TRIANGLES_ADJACENCY: return "triangles with adjacency";
+    default: return "patches";
+  }
+}
+
 template <class Ref, class T>
 bool rebind(Ref& slot, T* object) {
   if (slot.get() == object) return false;
@@ -48,8 +71,6 @@ bool rebind(Ref& slot, T* object) {
 
 D3D11DeviceContext::D3D11DeviceContext(ID3D11Device& owner, std::shared_ptr<GlDevice> gl) : owner_(owner), gl_(std::move(gl)) {
   gl_->makeCurrent();
-  glCreateProgramPipelines(1, &pipeline_);
-  glBindProgramPipeline(pipeline_);
   glUseProgram(0);
   glScissor(0, 0, 0, 0);  // Direct3D's scissor rectangles start empty
   const D3D11_RASTERIZER_DESC rs = d3d11DefaultRasterizerDesc();
@@ -70,7 +91,6 @@ D3D11DeviceContext::~D3D11DeviceContext() {
   ClearState();
   gl_->makeCurrent();
   glBindProgramPipeline(0);
-  glDeleteProgramPipelines(1, &pipeline_);
 }
 
 HRESULT D3D11DeviceContext::QueryInterface(REFIID riid, void** object) {
@@ -337,13 +357,32 @@ void D3D11DeviceContext::applyFixedFunction() {
   }
 }
 
+bool D3D11DeviceContext::refuse(const std::string& why) {
+  if (refusals_.insert(why).second) glLayerLog("draw refused: %s", why.c_str());
+  return false;
+}
+
 bool D3D11DeviceContext::prepareDraw(bool indexed) {
   const GLenum mode = primitiveMode(topology_);
-  if (mode == kNoPrimitive || !stages_[0].program) return false;
-  if (indexed && !indexBuffer_) return false;
+  if (!stages_[0].program) return refuse("no vertex stage is bound");
+  if (mode == kNoPrimitive) return refuse("no primitive topology is set");
+  if (indexed && !indexBuffer_) return refuse("an indexed draw with no index buffer bound");
   const bool tessellating = stages_[1].program && stages_[2].program;
-  if ((mode == GL_PATCHES) != tessellating) return false;
+  if ((mode == GL_PATCHES) != tessellating) return refuse("a patch list topology needs hull and domain stages, and they need it");
+  const GlShaderProgram* geometry = stages_[3].program;
+  if (geometry && !tessellating && geometry->inputPrimitive != primitiveClass(mode))
+    return refuse(std::string("the geometry stage takes ") + primitiveName(geometry->inputPrimitive) +
+                  ", the topology gives " + primitiveName(primitiveClass(mode)));
   gl_->makeCurrent();
+  if (std::any_of(stages_.begin(), stages_.end(), [](const Stage& s) { return s.programDirty; })) {
+    GlPipelineCache::Stages chain{};
+    for (UINT i = 0; i < kStages; ++i) chain[i] = stages_[i].program;
+    std::string why;
+    const GLuint pipeline = gl_->pipelines.pipeline(*gl_, chain, &why);
+    if (!pipeline) return refuse(why);
+    glBindProgramPipeline(pipeline);
+    for (Stage& s : stages_) s.programDirty = false;
+  }
 
   if (framebufferDirty_) bindFramebuffer();
   if (viewportsDirty_) {
@@ -357,10 +396,6 @@ bool D3D11DeviceContext::prepareDraw(bool indexed) {
   }
   for (UINT i = 0; i < kStages; ++i) {
     Stage& s = stages_[i];
-    if (s.programDirty) {
-      s.programDirty = false;
-      glUseProgramStages(pipeline_, kStageBits[i], s.program ? s.program->program : 0);
-    }
     while (s.dirtyConstantBuffers) {
       const int slot = __builtin_ctz(s.dirtyConstantBuffers);
       s.dirtyConstantBuffers &= s.dirtyConstantBuffers - 1;

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <string>
 
 class D3D11RasterizerState;
 class D3D11BlendState;
@@ -106,13 +108,14 @@ private:
   void setViews(UINT stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views);
   void setSamplers(UINT stage, UINT start, UINT count, ID3D11SamplerState* const* samplers);
   bool prepareDraw(bool indexed);
+  // Logs the reason the first time it is given; false.
+  bool refuse(const std::string& why);
   void bindTextures(UINT stage);
   void bindFramebuffer();
   void applyFixedFunction();
 
   ID3D11Device& owner_;
   std::shared_ptr<GlDevice> gl_;
-  GLuint pipeline_ = 0;
   D3D11Ref<ID3D11RasterizerState> defaultRasterizer_;
   D3D11Ref<ID3D11BlendState> defaultBlend_;
   D3D11Ref<ID3D11DepthStencilState> defaultDepthStencil_;
@@ -154,4 +157,5 @@ private:
   std::array<D3D11Ref<ID3D11RenderTargetView>, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT> renderTargets_;
   D3D11Ref<ID3D11DepthStencilView> depthTarget_;
   bool framebufferDirty_ = true;
+  std::set<std::string> refusals_;
 };

@@ -29,7 +29,7 @@ HRESULT D3D11InputLayout::create(const std::shared_ptr<GlDevice>& gl, const D3D1
   if (layout) *layout = nullptr;
   if ((numElements > 0 && !elements) || numElements > D3D11_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT)
     return fail("element list missing or longer than 32");
-  std::vector<GlStageInput> inputs;
+  std::vector<GlStageValue> inputs;
   if (!glVertexInputs(bytecode, length, &inputs)) return fail("the bytecode is not a valid vertex stage");
 
   std::array<UINT, kInputSlots> slotEnd{};
@@ -64,7 +64,7 @@ HRESULT D3D11InputLayout::create(const std::shared_ptr<GlDevice>& gl, const D3D1
     if (location < 0) return fail("no attribute location left for", semantic.name.c_str(), semantic.index);
     attributes.push_back({static_cast<GLuint>(location), format, e.InputSlot, offset});
   }
-  for (const GlStageInput& input : inputs) {
+  for (const GlStageValue& input : inputs) {
     for (UINT k = 0; k < input.locations; ++k) {
       bool supplied = false;
       for (const GlSemantic& s : semantics) supplied = supplied || (s.name == input.semanticName && s.index == input.semanticIndex + k);

@@ -32,6 +32,13 @@ public:
   explicit operator bool() const { return object_ != nullptr; }
   bool operator==(const T* other) const { return object_ == other; }
 
+  // Releases the object held and gives the slot to a call that writes a new reference into
+  // it, as COM out-parameters do.
+  T** put() {
+    *this = D3D11Ref();
+    return &object_;
+  }
+
   // Hands out a new reference, as COM out-parameters do.
   T* share() const {
     if (object_) object_->AddRef();

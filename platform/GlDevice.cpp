@@ -3,12 +3,34 @@
 #include "platform/GlLog.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cctype>
+#include <mutex>
 
 thread_local GlDevice* GlDevice::current_ = nullptr;
 
+namespace {
+
+// The software rasteriser allocates and frees megabytes for each draw whose buffers changed;
+// glibc would hand the freed top of the heap back to the system every time and take page faults
+// to grow it again. The heap keeps up to this much free at its top, and grows by the pad.
+constexpr int kHeapTrimThreshold = 64 << 20;
+constexpr int kHeapTopPad = 16 << 20;
+
+void keepFreedHeapForTheDriver() {
+  static std::once_flag once;
+  // Allocators that replace glibc's (the sanitizers') ignore the settings.
+  std::call_once(once, [] {
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+    mallopt(M_TOP_PAD, kHeapTopPad);
+  });
+}
+
+}  // namespace
+
 std::shared_ptr<GlDevice> GlDevice::create() {
+  keepFreedHeapForTheDriver();
   std::shared_ptr<GlDevice> device(new GlDevice());
   // SDL video and the GL library stay loaded for the process: SDL would unload the library with
   // the last GL window, and GL drivers are not made to be loaded again.
@@ -37,9 +59,11 @@ std::shared_ptr<GlDevice> GlDevice::create() {
     return nullptr;
   }
 
-  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces.
+  // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
+  // values that are not interpolated taken from the first vertex of a primitive.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glFrontFace(GL_CW);
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -48,8 +72,6 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   GLint limit = 16;
   glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &limit);
   device->attributes.setLimit(limit);
-  glGetIntegerv(GL_MAX_VARYING_VECTORS, &limit);
-  device->varyings.setLimit(limit);
   device->polygonOffsetClamp = epoxy_has_gl_extension("GL_ARB_polygon_offset_clamp") || epoxy_gl_version() >= 46;
 
   // The sampler Direct3D uses where none is bound: trilinear, clamped, LOD unlimited.
@@ -65,6 +87,7 @@ std::shared_ptr<GlDevice> GlDevice::create() {
 GlDevice::~GlDevice() {
   if (context_) {
     makeCurrent();
+    pipelines.clear();
     for (const auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
     for (const auto& [target, name] : nullTextures_) glDeleteTextures(1, &name);
     glDeleteSamplers(1, &defaultSampler_);

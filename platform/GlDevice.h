@@ -1,7 +1,9 @@
 #pragma once
 // The OpenGL side of one device: its context on a hidden window, shared helper objects, the
-// framebuffer cache and the table that gives each vertex input semantic one attribute location.
+// framebuffer cache, the translated stages and their pipelines, and the table that gives each
+// vertex input semantic one attribute location.
 
+#include "platform/GlPipelineCache.h"
 #include "platform/GlShaderProgram.h"
 #include "platform/WinTypes.h"
 
@@ -79,12 +81,11 @@ public:
   // Deletes a texture and every cached framebuffer that uses it.
   void deleteTexture(GLuint texture);
 
-  // Vertex inputs take the same attribute location in every shader and input layout; values
-  // passed between stages take the same location in every stage that writes or reads them.
+  // Vertex inputs take the same attribute location in every shader and input layout.
   GlSemanticLocations attributes;
-  GlSemanticLocations varyings;
 
   GlShaderCache shaders;
+  GlPipelineCache pipelines;
   bool polygonOffsetClamp = false;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <spirv_glsl.hpp>
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -16,11 +17,6 @@ std::vector<uint32_t> wordsOf(const void* bytecode, SIZE_T length) {
   std::vector<uint32_t> words(length / 4);
   std::memcpy(words.data(), bytecode, words.size() * 4);
   return words;
-}
-
-const char* stageName(GlStage stage) {
-  static const char* const names[] = {"vertex", "hull", "domain", "geometry", "pixel", "compute"};
-  return names[static_cast<int>(stage)];
 }
 
 GLenum glShaderType(GlStage stage) {
@@ -55,8 +51,8 @@ GLenum samplerTarget(const spirv_cross::SPIRType& type) {
   }
 }
 
-std::vector<GlStageInput> stageInputs(const spirv_cross::Compiler& compiler, const spirv_cross::ShaderResources& resources) {
-  std::vector<GlStageInput> inputs;
+std::vector<GlStageValue> stageInputs(const spirv_cross::Compiler& compiler, const spirv_cross::ShaderResources& resources) {
+  std::vector<GlStageValue> inputs;
   for (const auto& input : resources.stage_inputs) {
     const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
     const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
@@ -67,21 +63,21 @@ std::vector<GlStageInput> stageInputs(const spirv_cross::Compiler& compiler, con
 }
 
 // Everything the translation needs to change in the module; false when it cannot be bound.
-bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& compiler, GlShaderProgram& out) {
+bool remapResources(GlDevice& gl, GlStage stage, const std::vector<GlStageValue>* producer,
+                    spirv_cross::CompilerGLSL& compiler, GlShaderProgram& out) {
   const spirv_cross::ShaderResources resources = compiler.get_shader_resources();
   const UINT base = stageIndex(stage);
   for (const auto& buffer : resources.uniform_buffers) {
     const uint32_t slot = compiler.get_decoration(buffer.id, spv::DecorationBinding);
     if (slot >= kGlConstantBufferSlots) {
-      glLayerLog("%s stage: constant buffer register b%u is beyond b%u", stageName(stage), slot, kGlConstantBufferSlots - 1);
+      glLayerLog("%s stage: constant buffer register b%u is beyond b%u", glStageName(stage), slot, kGlConstantBufferSlots - 1);
       return false;
     }
     compiler.set_decoration(buffer.id, spv::DecorationBinding, base * kGlConstantBufferSlots + slot);
     compiler.unset_decoration(buffer.id, spv::DecorationDescriptorSet);
   }
 
-  // Vertex inputs take the device's attribute location for their semantic, and the values
-  // passed between stages the device's location for theirs, so stages made apart still meet.
+  // Vertex inputs take the device's attribute location for their semantic.
   if (stage == GlStage::Vertex) {
     for (const auto& input : resources.stage_inputs) {
       const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
@@ -95,36 +91,48 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
       compiler.set_decoration(input.id, spv::DecorationLocation, static_cast<uint32_t>(location));
     }
   }
-  auto locateVaryings = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables, bool arrayed) {
+  // Values passed between stages keep their locations, or inputs take the producer's.
+  auto describe = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables, bool arrayed,
+                      const std::vector<GlStageValue>* producer, std::vector<GlStageValue>& values) {
     for (const auto& variable : variables) {
       const std::string& semantic = compiler.get_decoration_string(variable.id, spv::DecorationUserSemantic);
       if (semantic.empty()) continue;
       const GlSemantic split = glSplitSemantic(semantic);
       spirv_cross::SPIRType type = compiler.get_type(variable.type_id);
+      const bool patch = compiler.has_decoration(variable.id, spv::DecorationPatch);
       // Geometry and tessellation inputs (and hull outputs) hold one value per vertex.
-      if (arrayed && !compiler.has_decoration(variable.id, spv::DecorationPatch) && !type.array.empty()) {
+      if (arrayed && !patch && !type.array.empty()) {
         type.array.pop_back();
         type.array_size_literal.pop_back();
       }
-      const GLint location = gl.varyings.locate(split.name, split.index, locationCount(type));
-      if (location < 0) {
-        glLayerLog("%s stage: no location left for the value %s", stageName(stage), semantic.c_str());
+      GlStageValue value{split.name, split.index, locationCount(type), 0, patch};
+      if (!producer && !compiler.has_decoration(variable.id, spv::DecorationLocation)) {
+        glLayerLog("%s stage: the value %s has no location", glStageName(stage), semantic.c_str());
         return false;
       }
-      compiler.set_decoration(variable.id, spv::DecorationLocation, static_cast<uint32_t>(location));
+      const GLint location = producer ? glProducerLocation(*producer, value)
+                                      : static_cast<GLint>(compiler.get_decoration(variable.id, spv::DecorationLocation));
+      if (location < 0) {
+        glLayerLog("%s stage: the previous stage does not write the value %s", glStageName(stage), semantic.c_str());
+        return false;
+      }
+      value.location = static_cast<UINT>(location);
+      compiler.set_decoration(variable.id, spv::DecorationLocation, value.location);
       compiler.unset_decoration(variable.id, spv::DecorationComponent);
+      values.push_back(std::move(value));
     }
     return true;
   };
   const bool perVertexInputs = stage == GlStage::Hull || stage == GlStage::Domain || stage == GlStage::Geometry;
-  if (stage != GlStage::Vertex && !locateVaryings(resources.stage_inputs, perVertexInputs)) return false;
-  if (stage != GlStage::Pixel && !locateVaryings(resources.stage_outputs, stage == GlStage::Hull)) return false;
+  if (stage != GlStage::Vertex && !describe(resources.stage_inputs, perVertexInputs, producer, out.inputs)) return false;
+  if (stage != GlStage::Pixel && !describe(resources.stage_outputs, stage == GlStage::Hull, nullptr, out.outputs))
+    return false;
 
   const spirv_cross::VariableID dummy = compiler.build_dummy_sampler_for_combined_images();
   compiler.build_combined_image_samplers();
   const auto& combined = compiler.get_combined_image_samplers();
   if (combined.size() > kGlShaderResourceSlots) {
-    glLayerLog("%s stage: more than %u texture and sampler pairs", stageName(stage), kGlShaderResourceSlots);
+    glLayerLog("%s stage: more than %u texture and sampler pairs", glStageName(stage), kGlShaderResourceSlots);
     return false;
   }
   const UINT unitBase = base * kGlShaderResourceSlots;
@@ -135,7 +143,7 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
     const uint32_t samplerBinding = fetchOnly ? kSamplerBindingBase : compiler.get_decoration(pair.sampler_id, spv::DecorationBinding);
     if (textureBinding < kTextureBindingBase || textureBinding >= kTextureBindingBase + kGlShaderResourceSlots ||
         samplerBinding < kSamplerBindingBase || samplerBinding >= kSamplerBindingBase + kGlSamplerSlots) {
-      glLayerLog("%s stage: texture or sampler register outside t0-t15, s0-s15", stageName(stage));
+      glLayerLog("%s stage: texture or sampler register outside t0-t15, s0-s15", glStageName(stage));
       return false;
     }
     const auto unit = static_cast<GLuint>(unitBase + k);
@@ -148,13 +156,26 @@ bool remapResources(GlDevice& gl, GlStage stage, spirv_cross::CompilerGLSL& comp
   return true;
 }
 
-std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length) {
+GLenum inputPrimitive(const spirv_cross::Bitset& modes) {
+  if (modes.get(spv::ExecutionModeInputPoints)) return GL_POINTS;
+  if (modes.get(spv::ExecutionModeInputLines)) return GL_LINES;
+  if (modes.get(spv::ExecutionModeInputLinesAdjacency)) return GL_LINES_ADJACENCY;
+  if (modes.get(spv::ExecutionModeInputTrianglesAdjacency)) return GL_TRIANGLES_ADJACENCY;
+  return GL_TRIANGLES;
+}
+
+// The stage's program; with a producer, its inputs take the producer's output locations.
+std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, std::vector<std::uint32_t> bytecode,
+                                           const std::vector<GlStageValue>* producer = nullptr) {
+  static std::atomic<std::uint64_t> serials{0};
   auto out = std::make_shared<GlShaderProgram>();
   out->stage = stage;
+  out->serial = ++serials;
   std::string glsl;
   try {
-    spirv_cross::CompilerGLSL compiler(wordsOf(bytecode, length));
-    if (!remapResources(gl, stage, compiler, *out)) return nullptr;
+    spirv_cross::CompilerGLSL compiler(bytecode);
+    if (!remapResources(gl, stage, producer, compiler, *out)) return nullptr;
+    if (stage == GlStage::Geometry) out->inputPrimitive = inputPrimitive(compiler.get_execution_mode_bitset());
     if (stage == GlStage::Pixel) compiler.unset_execution_mode(spv::ExecutionModeOriginUpperLeft);
     spirv_cross::CompilerGLSL::Options options;
     options.version = 450;
@@ -167,7 +188,7 @@ std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, const vo
     compiler.set_common_options(options);
     glsl = compiler.compile();
   } catch (const std::exception& e) {
-    glLayerLog("%s stage: cannot translate the bytecode: %s", stageName(stage), e.what());
+    glLayerLog("%s stage: cannot translate the bytecode: %s", glStageName(stage), e.what());
     return nullptr;
   }
   gl.makeCurrent();
@@ -178,19 +199,35 @@ std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, const vo
   if (!linked) {
     GLchar log[2048] = {};
     glGetProgramInfoLog(out->program, sizeof log, nullptr, log);
-    glLayerLog("%s stage: GL program failed to build: %s\n%s", stageName(stage), log, source);
+    glLayerLog("%s stage: GL program failed to build: %s\n%s", glStageName(stage), log, source);
     return nullptr;
   }
+  out->bytecode = std::move(bytecode);
   return out;
 }
 
 }  // namespace
 
+const char* glStageName(GlStage stage) {
+  static const char* const names[] = {"vertex", "hull", "domain", "geometry", "pixel", "compute"};
+  return names[static_cast<int>(stage)];
+}
+
 GlShaderProgram::~GlShaderProgram() {
   if (program) glDeleteProgram(program);
 }
 
-bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageInput>* inputs) {
+GLint glProducerLocation(const std::vector<GlStageValue>& outputs, const GlStageValue& input) {
+  for (const GlStageValue& output : outputs) {
+    if (output.patch == input.patch && output.semanticName == input.semanticName &&
+        input.semanticIndex >= output.semanticIndex &&
+        input.semanticIndex + input.locations <= output.semanticIndex + output.locations)
+      return static_cast<GLint>(output.location + input.semanticIndex - output.semanticIndex);
+  }
+  return -1;
+}
+
+bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageValue>* inputs) {
   if (shader_bytecode::stageOf(bytecode, length) != GlStage::Vertex) return false;
   try {
     spirv_cross::Compiler compiler(wordsOf(bytecode, length));
@@ -205,17 +242,24 @@ bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageInpu
 std::shared_ptr<GlShaderProgram> GlShaderCache::program(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length) {
   const auto actual = shader_bytecode::stageOf(bytecode, length);
   if (!actual || *actual != stage) {
-    glLayerLog("creating a %s shader: the bytecode is not a valid %s stage", stageName(stage), stageName(stage));
+    glLayerLog("creating a %s shader: the bytecode is not a valid %s stage", glStageName(stage), glStageName(stage));
     return nullptr;
   }
   std::pair<GlStage, std::string> key{stage, std::string(static_cast<const char*>(bytecode), length)};
   if (auto it = programs_.find(key); it != programs_.end()) {
     if (auto existing = it->second.lock()) return existing;
   }
-  auto made = translate(gl, stage, bytecode, length);
+  auto made = translate(gl, stage, wordsOf(bytecode, length));
   if (!made) return nullptr;
   ++translations_;
   std::erase_if(programs_, [](const auto& entry) { return entry.second.expired(); });
   programs_[std::move(key)] = made;
+  return made;
+}
+
+std::shared_ptr<GlShaderProgram> GlShaderCache::variant(GlDevice& gl, const GlShaderProgram& consumer,
+                                                        const std::vector<GlStageValue>& producerOutputs) {
+  auto made = translate(gl, consumer.stage, consumer.bytecode, &producerOutputs);
+  if (made) ++translations_;
   return made;
 }

@@ -7,7 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Timer.h"
 #include "production/cosmicgate/CosmicGate.h"
-#include "production/Crystals.h"
+#include "production/crystals/Crystals.h"
 #include "production/Jalousies.h"
 #include "production/Metaballs.h"
 #include "production/Plates.h"
@@ -76,17 +76,18 @@ Demo::~Demo() = default;
 
 void Demo::init() {
   screen = currentScreen;
-  adapter = screen->adapter;
-  context = adapter->context;
+  adapter = screen->adapter.get();
+  context = adapter->context.get();
   currentScene = SceneCosmicGate;
   musicTime = 0.0;
 
-  scenes.assign(SceneCount, nullptr);
-  scenes[SceneCosmicGate] = new CosmicGate(screen, adapter, context);
-  scenes[SceneCrystals] = new Crystals(screen, adapter, context);
-  scenes[SceneMetaballs] = new Metaballs(screen, adapter, context);
-  scenes[SceneJalousies] = new Jalousies(screen, adapter, context);
-  scenes[ScenePlates] = new Plates(screen, adapter, context);
+  scenes.clear();
+  scenes.resize(SceneCount);
+  scenes[SceneCosmicGate] = std::make_unique<CosmicGate>(screen, adapter, context);
+  scenes[SceneCrystals] = std::make_unique<Crystals>(screen, adapter, context);
+  scenes[SceneMetaballs] = std::make_unique<Metaballs>(screen, adapter, context);
+  scenes[SceneJalousies] = std::make_unique<Jalousies>(screen, adapter, context);
+  scenes[ScenePlates] = std::make_unique<Plates>(screen, adapter, context);
 
   timeline.load();
   attachTimelineHandlers();
@@ -99,7 +100,7 @@ void Demo::init() {
   SpriteOverlay::instance().init(adapter, screen);
   createTitleCards(adapter, screen);
   gBuffer.create(adapter, screen->settings.width, screen->settings.height);
-  for (Scene* scene : scenes) scene->init();
+  for (const std::unique_ptr<Scene>& scene : scenes) scene->init();
   stopOnShaderLoadFailures();
 
   startMusic();
@@ -132,8 +133,8 @@ void Demo::render() {
   scenes[currentScene]->render(gBuffer);
 
   RenderTargetSet targets;
-  targets.depth = screen->depthBuffer;
-  targets.color[0] = screen->backBuffer;
+  targets.depth = screen->depthBuffer.get();
+  targets.color[0] = screen->backBuffer.get();
   targets.width = screen->settings.width;
   targets.height = screen->settings.height;
   targets.clearDepth = 1.0f;
@@ -146,10 +147,9 @@ void Demo::shutdown() {
   releaseMeshes();
   releaseTextures();
   releaseShaderBlobs();
-  for (Scene*& scene : scenes) {
+  for (std::unique_ptr<Scene>& scene : scenes) {
     scene->release();
-    delete scene;
-    scene = nullptr;
+    scene.reset();
   }
 }
 

@@ -10,12 +10,14 @@
 #include "production/Timeline.h"
 #include "toolkit/GBuffer.h"
 
+#include "production/Scene.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Adapter;
 class Context;
-class Scene;
 class Screen;
 
 class Demo : public kestrix::App {
@@ -53,7 +55,7 @@ public:
   // The four handlers, each with this Demo as context.
   void attachTimelineHandlers();
 
-  std::vector<Scene*> scenes;  // owned, by SceneIndex
+  std::vector<std::unique_ptr<Scene>> scenes;  // by SceneIndex; emptied slots after shutdown
   std::int32_t currentScene = SceneCosmicGate;
   HCHANNEL musicChannel = 0;
   double musicTime = 0.0;

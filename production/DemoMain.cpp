@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <locale>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,5 +58,5 @@ AppSettings appSettingsFrom(const DemoConfig& config) {
 
 void demoMain() {
   const AppSettings settings = appSettingsFrom(loadConfig());
-  kestrix::App::run(new Demo, settings);
+  kestrix::App::run(std::make_unique<Demo>(), settings);
 }

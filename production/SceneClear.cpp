@@ -6,7 +6,7 @@
 #include "production/Scene.h"
 
 void clearSceneFrame(const Scene& scene, std::uint32_t packedColor) {
-  scene.context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, packedColor, scene.screen->backBuffer,
-                                             scene.screen->depthBuffer, 0));
+  scene.context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, packedColor,
+                                             scene.screen->backBuffer.get(), scene.screen->depthBuffer.get(), 0));
   scene.context->unbindTargets();
 }

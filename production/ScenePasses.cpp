@@ -52,8 +52,8 @@ void drawWhole(Context& context, Shader& shader, Geometry& geometry) {
 }
 
 void bindGBufferPass(Context& context, const GBuffer& gBuffer, GpuResource* depth, std::uint32_t clearColor) {
-  RenderTargetSet targets(kClearColor | kClearDepthStencil, clearColor, gBuffer.textures[0], depth, 0);
-  for (int i = 1; i < 4; ++i) targets.color[i] = gBuffer.textures[i];
+  RenderTargetSet targets(kClearColor | kClearDepthStencil, clearColor, gBuffer.textures[0].get(), depth, 0);
+  for (int i = 1; i < GBuffer::kTextureCount; ++i) targets.color[i] = gBuffer.textures[i].get();
   context.bindTargets(targets);
 }
 
@@ -109,24 +109,22 @@ void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> ent
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
   PostStack& stack = PostStack::instance();
   for (const PostEffectEntry& entry : entries) stack.push(entry);
-  stack.apply(&context, litTarget, screen.backBuffer, gBuffer, screen.depthBuffer, camera);
+  stack.apply(&context, litTarget, screen.backBuffer.get(), gBuffer, screen.depthBuffer.get(), camera);
 }
 
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen) {
-  return std::unique_ptr<GpuResource>(
-      createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F));
+  return createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
 }
 
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state) {
-  auto program = std::make_unique<Shader>(adapter);
-  loadShader(name, entries, *program);
+  std::unique_ptr<Shader> program = loadShaderProgram(adapter, name, entries);
   if (state) program->renderState = adapter->getRenderState(*state);
   return program;
 }
 
-std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName) {
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
   const Mesh& mesh = *loadMesh(modelFile);
   if (layerIndex >= mesh.layers.size()) {
     const std::string message = "Model <" + std::string(meshesDir) + modelFile + "> has " +
@@ -136,7 +134,13 @@ std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, 
   }
   auto geometry = std::make_unique<Geometry>(adapter);
   buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
-  geometry->setFormat(adapter->defaultFormats[0], kGeometryTriangles);
+  return geometry;
+}
+
+std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                       const char* surfaceName, GeometryFlags flags) {
+  std::unique_ptr<Geometry> geometry = meshLayerGeometry(adapter, modelFile, layerIndex, surfaceName);
+  geometry->setFormat(adapter->defaultFormats[0].get(), flags);
   geometry->finalize();
   return geometry;
 }

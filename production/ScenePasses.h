@@ -4,6 +4,7 @@
 // image (particles, glass, sky) and the post chain into the back buffer; plus the material
 // block every G-buffer program reads and the set-up pieces the scenes share.
 
+#include "engine/Geometry.h"
 #include "engine/Vector4.h"
 #include "toolkit/PostEffectEntry.h"
 
@@ -17,7 +18,6 @@ class Camera;
 class ConstantBuffer;
 class Context;
 class GBuffer;
-class Geometry;
 class GpuResource;
 class ImageLighting;
 class LightSet;
@@ -87,8 +87,13 @@ std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& s
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state = nullptr);
 
-// A non-indexed triangle list of the model's layer and surface (every polygon when the model has
-// no such surface), in the adapter's position-normal-uv format. A model with fewer layers than
-// the index needs is a model error naming the file, which ends the program.
+// The corners of the model's layer and surface (every polygon when the model has no such
+// surface) in vertex slot 0 of a new geometry whose format is not yet set. A model with fewer
+// layers than the index needs is a model error naming the file, which ends the program.
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName);
+
+// The same as a finished non-indexed triangle list in the adapter's position-normal-uv format
+// (the flags' index width is not used without an index resource).
 std::unique_ptr<Geometry> meshGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                       const char* surfaceName);
+                                       const char* surfaceName, GeometryFlags flags = kGeometryTriangles);

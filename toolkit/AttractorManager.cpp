@@ -1,11 +1,7 @@
 #include "toolkit/AttractorManager.h"
 
-AttractorManager::~AttractorManager() {
-  clear();
-}
-
-void AttractorManager::add(std::int32_t id, Attractor* attractor) {
-  attractors.emplace(id, attractor);
+void AttractorManager::add(std::int32_t id, std::unique_ptr<Attractor> attractor) {
+  attractors.try_emplace(id, std::move(attractor));
 }
 
 void AttractorManager::update(AttractorParticle* particles, float t, float dt, float blend, float factor) {
@@ -16,7 +12,4 @@ void AttractorManager::placeParticles(AttractorParticle* particles) {
   for (auto& [id, attractor] : attractors) attractor->placeParticles(particles + attractor->firstParticle);
 }
 
-void AttractorManager::clear() {
-  for (auto& [id, attractor] : attractors) delete attractor;
-  attractors.clear();
-}
+void AttractorManager::clear() { attractors.clear(); }

@@ -5,19 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class AttractorManager {
 public:
-  AttractorManager() = default;
-  ~AttractorManager();
-  AttractorManager(const AttractorManager&) = delete;
-  AttractorManager& operator=(const AttractorManager&) = delete;
-
-  // Takes ownership unless the id is already present, in which case nothing changes.
-  void add(std::int32_t id, Attractor* attractor);
+  // Keeps the attractor unless the id is already present, in which case nothing changes.
+  void add(std::int32_t id, std::unique_ptr<Attractor> attractor);
   void update(AttractorParticle* particles, float t, float dt, float blend, float factor);
   void placeParticles(AttractorParticle* particles);
   void clear();
 
-  std::map<std::int32_t, Attractor*> attractors;
+  std::map<std::int32_t, std::unique_ptr<Attractor>> attractors;
 };

@@ -6,15 +6,6 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-BloomEffect::~BloomEffect() {
-  deletePassObject(extract);
-  deletePassObject(verticalBlur);
-  deletePassObject(horizontalBlur);
-  deletePassObject(combine);
-  deletePassObject(bloomTargetA);
-  deletePassObject(bloomTargetB);
-}
-
 void BloomEffect::init(Adapter* adapter, const Screen& screen) {
   extract = loadPassProgram(adapter, "bloom", "VS", "PSExtract");
   verticalBlur = loadPassProgram(adapter, "bloomBlur", "VS", "PSVertical");
@@ -25,11 +16,11 @@ void BloomEffect::init(Adapter* adapter, const Screen& screen) {
 }
 
 void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  ConstantBuffer& extractConstants = postConstants(extract);
+  ConstantBuffer& extractConstants = postConstants(extract.get());
   extractConstants.map();
   extractConstants.setVariable("gExtractThreshold", extractThreshold);
   extractConstants.unmap();
-  ConstantBuffer& combineConstants = postConstants(combine);
+  ConstantBuffer& combineConstants = postConstants(combine.get());
   combineConstants.map();
   combineConstants.setVariable("gBloomIntensity", bloomIntensity);
   combineConstants.setVariable("gBloomSaturation", bloomSaturation);
@@ -37,8 +28,8 @@ void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* outpu
   combineConstants.setVariable("gBaseSaturation", baseSaturation);
   combineConstants.unmap();
 
-  setPostTexture(extract, 0, input, kSamplerBilinearWrap);
-  runPostPass(context, extract, bloomTargetA);
+  setPostTexture(extract.get(), 0, input, kSamplerBilinearWrap);
+  runPostPass(context, extract.get(), bloomTargetA.get());
 
   const auto blur = [&](Shader* program, GpuResource* from, GpuResource* to) {
     ConstantBuffer& constants = postConstants(program);
@@ -48,10 +39,10 @@ void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* outpu
     setPostTexture(program, 0, from, kSamplerBilinearClamp);
     runPostPass(context, program, to);
   };
-  blur(verticalBlur, bloomTargetA, bloomTargetB);
-  blur(horizontalBlur, bloomTargetB, bloomTargetA);
+  blur(verticalBlur.get(), bloomTargetA.get(), bloomTargetB.get());
+  blur(horizontalBlur.get(), bloomTargetB.get(), bloomTargetA.get());
 
-  setPostTexture(combine, 0, input, kSamplerPointWrap);
-  setPostTexture(combine, 1, bloomTargetA, kSamplerBilinearWrap);
-  runPostPass(context, combine, output);
+  setPostTexture(combine.get(), 0, input, kSamplerPointWrap);
+  setPostTexture(combine.get(), 1, bloomTargetA.get(), kSamplerBilinearWrap);
+  runPostPass(context, combine.get(), output);
 }

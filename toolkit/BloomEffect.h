@@ -2,19 +2,17 @@
 // Bloom: the bright parts of the picture extracted at half size, blurred in two passes and
 // added back, with intensity and saturation controls for the bloom and for the base picture.
 
+#include "engine/GpuResource.h"
+#include "engine/Shader.h"
+
+#include <memory>
+
 class Adapter;
 class Context;
-class GpuResource;
 class Screen;
-class Shader;
 
 class BloomEffect {
 public:
-  BloomEffect() = default;
-  ~BloomEffect();
-  BloomEffect(const BloomEffect&) = delete;
-  BloomEffect& operator=(const BloomEffect&) = delete;
-
   void init(Adapter* adapter, const Screen& screen);
   void apply(Context* context, GpuResource* input, GpuResource* output);
 
@@ -24,10 +22,12 @@ public:
   float baseIntensity = 0.0f;
   float baseSaturation = 0.0f;
   float blurRadius = 0.0f;
-  Shader* extract = nullptr;
-  Shader* verticalBlur = nullptr;
-  Shader* horizontalBlur = nullptr;
-  Shader* combine = nullptr;
-  GpuResource* bloomTargetA = nullptr;
-  GpuResource* bloomTargetB = nullptr;
+  // Declared in reverse of their release: extract, verticalBlur, horizontalBlur, combine, bloomTargetA,
+  // bloomTargetB.
+  std::unique_ptr<GpuResource> bloomTargetB;
+  std::unique_ptr<GpuResource> bloomTargetA;
+  std::unique_ptr<Shader> combine;
+  std::unique_ptr<Shader> horizontalBlur;
+  std::unique_ptr<Shader> verticalBlur;
+  std::unique_ptr<Shader> extract;
 };

@@ -6,12 +6,6 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-BrightnessAccumulationEffect::~BrightnessAccumulationEffect() {
-  deletePassObject(accumulation);
-  deletePassObject(copy);
-  deletePassObject(halfSizeTarget);
-}
-
 void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) {
   accumulation = loadPassProgram(adapter, "brightnessAccumulation", "VS", "PS");
   copy = loadPassProgram(adapter, "copy", "VS", "PS");
@@ -20,16 +14,16 @@ void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) 
 }
 
 void BrightnessAccumulationEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  setPostTexture(copy, 0, input, kSamplerBilinearWrap);
-  runPostPass(context, copy, halfSizeTarget);
+  setPostTexture(copy.get(), 0, input, kSamplerBilinearWrap);
+  runPostPass(context, copy.get(), halfSizeTarget.get());
 
-  ConstantBuffer& constants = postConstants(accumulation);
+  ConstantBuffer& constants = postConstants(accumulation.get());
   constants.map();
   constants.setVariable("gRadius", radius);
   constants.setVariable("gIntensity", intensity);
   constants.setVariable("gAngle1", angle1);
   constants.setVariable("gAngle2", angle2);
   constants.unmap();
-  setPostTexture(accumulation, 0, halfSizeTarget, kSamplerBilinearClamp);
-  runPostPass(context, accumulation, output);
+  setPostTexture(accumulation.get(), 0, halfSizeTarget.get(), kSamplerBilinearClamp);
+  runPostPass(context, accumulation.get(), output);
 }

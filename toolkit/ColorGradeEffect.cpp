@@ -3,9 +3,7 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-ColorGradeEffect::~ColorGradeEffect() { deletePassObject(program); }
-
 void ColorGradeEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  setPostTexture(program, 0, input, kSamplerPointWrap);
-  runPostPass(context, program, output);
+  setPostTexture(program.get(), 0, input, kSamplerPointWrap);
+  runPostPass(context, program.get(), output);
 }

@@ -27,10 +27,11 @@ GpuResourceDesc targetDesc(GpuResourceFlags flags, FormatCode format, std::int32
 }  // namespace
 
 void CubeCamera::init(Adapter* adapter, const Vector4& centre, std::int32_t edge) {
-  colorCube = new GpuResource(adapter, targetDesc(kResourceShaderRead | kResourceRenderTarget | kResourceTexture |
-                                                      kResourceCube,
-                                                  kFormatRGBA8, edge));
-  depthTarget = new GpuResource(adapter, targetDesc(kResourceDepthStencil | kResourceTexture, kFormatDepth24Stencil8, edge));
+  colorCube = std::make_unique<GpuResource>(
+      adapter, targetDesc(kResourceShaderRead | kResourceRenderTarget | kResourceTexture | kResourceCube, kFormatRGBA8,
+                          edge));
+  depthTarget = std::make_unique<GpuResource>(
+      adapter, targetDesc(kResourceDepthStencil | kResourceTexture, kFormatDepth24Stencil8, edge));
 
   // Each face is a camera at the centre looking along the face's axis.
   Camera face;

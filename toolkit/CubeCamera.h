@@ -1,15 +1,15 @@
 #pragma once
 // The targets and matrices for capturing the surroundings of a point into a cube texture. The
-// owner binds each face's slice in turn and draws with that face's view and the projection;
-// it deletes the two targets itself.
+// owner binds each face's slice in turn and draws with that face's view and the projection.
 
+#include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
 #include "engine/Vector4.h"
 
 #include <cstdint>
+#include <memory>
 
 class Adapter;
-class GpuResource;
 
 class CubeCamera {
 public:
@@ -18,8 +18,9 @@ public:
 
   void init(Adapter* adapter, const Vector4& centre, std::int32_t edge);
 
-  GpuResource* colorCube = nullptr;    // RGBA8 cube render target, one mip
-  GpuResource* depthTarget = nullptr;  // one 2D depth target shared by the faces
+  // Declared in reverse of their release: the colour cube, then the depth target.
+  std::unique_ptr<GpuResource> depthTarget;  // one 2D depth target shared by the faces
+  std::unique_ptr<GpuResource> colorCube;    // RGBA8 cube render target, one mip
   Matrix4 faceViews[kFaceCount];
   Matrix4 projection;                  // 90 degrees, aspect 1, near 0.1, far 1000
 };

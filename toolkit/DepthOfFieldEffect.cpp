@@ -7,17 +7,6 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-DepthOfFieldEffect::~DepthOfFieldEffect() {
-  deletePassObject(hexBlurPass0);
-  deletePassObject(hexBlurPass1);
-  deletePassObject(circleOfConfusion);
-  deletePassObject(combine);
-  deletePassObject(blurTarget1);
-  deletePassObject(blurTarget2);
-  deletePassObject(circleOfConfusionTarget);
-  deletePassObject(blurredTarget);
-}
-
 void DepthOfFieldEffect::init(Adapter* adapter, const Screen& screen) {
   hexBlurPass0 = loadPassProgram(adapter, "dof", "VS", "PSHexBlurPass0");
   hexBlurPass1 = loadPassProgram(adapter, "dof", "VS", "PSHexBlurPass1");
@@ -38,23 +27,23 @@ void DepthOfFieldEffect::apply(Context* context, GpuResource* input, GpuResource
   const float cocScale = (p * (f * a) * (far - n)) / ((p - f) * n * far);
   const float cocBias = ((n - p) * (f * a)) / ((p - f) * n);
 
-  setPostTexture(circleOfConfusion, 0, input, kSamplerBilinearClamp);
-  setPostTexture(circleOfConfusion, 1, depth, kSamplerPointClamp);
-  ConstantBuffer& constants = postConstants(circleOfConfusion);
+  setPostTexture(circleOfConfusion.get(), 0, input, kSamplerBilinearClamp);
+  setPostTexture(circleOfConfusion.get(), 1, depth, kSamplerPointClamp);
+  ConstantBuffer& constants = postConstants(circleOfConfusion.get());
   constants.map();
   constants.setVariable("gCoCScale", cocScale);
   constants.setVariable("gCoCBias", cocBias);
   constants.unmap();
-  runPostPass(context, circleOfConfusion, circleOfConfusionTarget);
+  runPostPass(context, circleOfConfusion.get(), circleOfConfusionTarget.get());
 
-  setPostTexture(hexBlurPass0, 0, circleOfConfusionTarget, kSamplerBilinearClamp);
-  runPostPass(context, hexBlurPass0, blurTarget1, 3, blurTarget2);
+  setPostTexture(hexBlurPass0.get(), 0, circleOfConfusionTarget.get(), kSamplerBilinearClamp);
+  runPostPass(context, hexBlurPass0.get(), blurTarget1.get(), 3, blurTarget2.get());
 
-  setPostTexture(hexBlurPass1, 0, blurTarget1, kSamplerBilinearClamp);
-  setPostTexture(hexBlurPass1, 1, blurTarget2, kSamplerBilinearClamp);
-  runPostPass(context, hexBlurPass1, blurredTarget);
+  setPostTexture(hexBlurPass1.get(), 0, blurTarget1.get(), kSamplerBilinearClamp);
+  setPostTexture(hexBlurPass1.get(), 1, blurTarget2.get(), kSamplerBilinearClamp);
+  runPostPass(context, hexBlurPass1.get(), blurredTarget.get());
 
-  setPostTexture(combine, 0, input, kSamplerBilinearClamp);
-  setPostTexture(combine, 1, blurredTarget, kSamplerBilinearClamp);
-  runPostPass(context, combine, output);
+  setPostTexture(combine.get(), 0, input, kSamplerBilinearClamp);
+  setPostTexture(combine.get(), 1, blurredTarget.get(), kSamplerBilinearClamp);
+  runPostPass(context, combine.get(), output);
 }

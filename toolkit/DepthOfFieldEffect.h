@@ -2,19 +2,17 @@
 // Depth of field: a circle of confusion from the depth buffer and a thin-lens model, a
 // two-pass hexagonal blur, and a mix of the sharp and the blurred picture by the circle.
 
+#include "engine/GpuResource.h"
+#include "engine/Shader.h"
+
+#include <memory>
+
 class Adapter;
 class Context;
-class GpuResource;
 class Screen;
-class Shader;
 
 class DepthOfFieldEffect {
 public:
-  DepthOfFieldEffect() = default;
-  ~DepthOfFieldEffect();
-  DepthOfFieldEffect(const DepthOfFieldEffect&) = delete;
-  DepthOfFieldEffect& operator=(const DepthOfFieldEffect&) = delete;
-
   void init(Adapter* adapter, const Screen& screen);
   // A focus distance equal to the focal length, or a zero near or far plane, is a programming
   // error (the lens terms divide by them).
@@ -24,12 +22,14 @@ public:
   float focalLength = 0.0f;
   float focusDistance = 0.0f;
   float aperture = 0.0f;
-  Shader* hexBlurPass0 = nullptr;
-  Shader* hexBlurPass1 = nullptr;
-  Shader* circleOfConfusion = nullptr;
-  Shader* combine = nullptr;
-  GpuResource* blurTarget1 = nullptr;
-  GpuResource* blurTarget2 = nullptr;
-  GpuResource* circleOfConfusionTarget = nullptr;
-  GpuResource* blurredTarget = nullptr;
+  // Declared in reverse of their release: hexBlurPass0, hexBlurPass1, circleOfConfusion, combine,
+  // blurTarget1, blurTarget2, circleOfConfusionTarget, blurredTarget.
+  std::unique_ptr<GpuResource> blurredTarget;
+  std::unique_ptr<GpuResource> circleOfConfusionTarget;
+  std::unique_ptr<GpuResource> blurTarget2;
+  std::unique_ptr<GpuResource> blurTarget1;
+  std::unique_ptr<Shader> combine;
+  std::unique_ptr<Shader> circleOfConfusion;
+  std::unique_ptr<Shader> hexBlurPass1;
+  std::unique_ptr<Shader> hexBlurPass0;
 };

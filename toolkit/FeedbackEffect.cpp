@@ -9,34 +9,27 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-FeedbackEffect::~FeedbackEffect() {
-  deletePassObject(feedback);
-  deletePassObject(copy);
-  deletePassObject(historyTarget);
-  deletePassObject(blendTarget);
-}
-
 void FeedbackEffect::init(Adapter* adapter, const Screen& screen) {
   feedback = loadPassProgram(adapter, "feedback", "VS", "PS");
   copy = loadPassProgram(adapter, "copy", "VS", "PS");
   historyTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
   blendTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
   // The first feedback frame reads the history: give it defined contents.
-  adapter->context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, historyTarget, nullptr, 0));
+  adapter->context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, historyTarget.get(), nullptr, 0));
   adapter->context->unbindTargets();
 }
 
 void FeedbackEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  ConstantBuffer& constants = postConstants(feedback);
+  ConstantBuffer& constants = postConstants(feedback.get());
   constants.map();
   constants.setVariable("gPreviousFrameInfluence", previousFrameInfluence);
   constants.setVariable("gCurrentFrameIntensity", currentFrameIntensity);
   constants.unmap();
-  setPostTexture(feedback, 0, input, kSamplerPointWrap);
-  setPostTexture(feedback, 1, historyTarget, kSamplerPointWrap);
-  runPostPass(context, feedback, blendTarget);
+  setPostTexture(feedback.get(), 0, input, kSamplerPointWrap);
+  setPostTexture(feedback.get(), 1, historyTarget.get(), kSamplerPointWrap);
+  runPostPass(context, feedback.get(), blendTarget.get());
 
-  setPostTexture(copy, 0, blendTarget, kSamplerPointWrap);
-  runPostPass(context, copy, output);
-  runPostPass(context, copy, historyTarget);
+  setPostTexture(copy.get(), 0, blendTarget.get(), kSamplerPointWrap);
+  runPostPass(context, copy.get(), output);
+  runPostPass(context, copy.get(), historyTarget.get());
 }

@@ -4,14 +4,12 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-FxaaEffect::~FxaaEffect() { deletePassObject(program); }
-
 void FxaaEffect::init(Adapter* adapter) {
   program = loadPassProgram(adapter, "fxaa", "mainVS", "mainPS");
   program->renderState = adapter->getRenderState(defaultRenderStateDesc());
 }
 
 void FxaaEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  setPostTexture(program, 0, input, kSamplerBilinearWrap);
-  runPostPass(context, program, output);
+  setPostTexture(program.get(), 0, input, kSamplerBilinearWrap);
+  runPostPass(context, program.get(), output);
 }

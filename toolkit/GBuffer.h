@@ -14,18 +14,17 @@
 // diffuse colour base colour x (1 - metalness). World positions are rebuilt from the screen
 // depth; a pixel at depth 1 or with a zero normal (the cleared background) is left unlit.
 
+#include "engine/GpuResource.h"
+
 #include <cstdint>
+#include <memory>
 
 class Adapter;
-class GpuResource;
 class Shader;
 
 class GBuffer {
 public:
-  GBuffer() = default;
-  ~GBuffer();
-  GBuffer(const GBuffer&) = delete;
-  GBuffer& operator=(const GBuffer&) = delete;
+  static constexpr int kTextureCount = 4;
 
   // Deletes the textures held, then creates the four in index order.
   void create(Adapter* adapter, std::int32_t width, std::int32_t height);
@@ -33,8 +32,5 @@ public:
   // Pixel slots 0-3 of the program := textures 0-3 with the point-wrap sampler.
   void bind(Shader& shader) const;
 
-  GpuResource* textures[4] = {};
-
-private:
-  void deleteTextures();
+  std::unique_ptr<GpuResource> textures[kTextureCount];
 };

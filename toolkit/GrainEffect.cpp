@@ -4,15 +4,13 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-GrainEffect::~GrainEffect() { deletePassObject(program); }
-
 void GrainEffect::apply(Context* context, GpuResource* input, GpuResource* output, float seconds) {
-  ConstantBuffer& constants = postConstants(program);
+  ConstantBuffer& constants = postConstants(program.get());
   constants.map();
   constants.setVariable("gStrength", strength);
   constants.setVariable("gFadeIn", fadeIn);
   constants.setVariable("gTime", postEffectTime(seconds));
   constants.unmap();
-  setPostTexture(program, 0, input, kSamplerBilinearClampUWrapVW);
-  runPostPass(context, program, output);
+  setPostTexture(program.get(), 0, input, kSamplerBilinearClampUWrapVW);
+  runPostPass(context, program.get(), output);
 }

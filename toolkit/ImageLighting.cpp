@@ -16,28 +16,18 @@ namespace {
 constexpr std::int32_t kLookupSize = 512;
 
 // One 3-vertex full-screen draw into target alone.
-void fullScreenPass(Context* context, Shader* shader, GpuResource* target, ClearFlags clear) {
+void fullScreenPass(Context* context, Shader& shader, GpuResource* target, ClearFlags clear) {
   context->bindTargets(RenderTargetSet(clear, 0x00000000, target, nullptr, 0));
-  context->drawFullScreen(shader, 3);
+  context->drawFullScreen(&shader, 3);
   context->unbindTargets();
 }
 
 }  // namespace
 
-ImageLighting::~ImageLighting() {
-  deletePassObject(composite);
-  deletePassObject(lookupTexture);
-  deletePassObject(blurVertical);
-  deletePassObject(blurHorizontal);
-  deletePassObject(bloomTargetA);
-  deletePassObject(bloomTargetB);
-}
-
 void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
-  Shader* prefilter = loadPassProgram(adapter, "prefilter_pbr", "mainVS", "mainPS");
+  const std::unique_ptr<Shader> prefilter = loadPassProgram(adapter, "prefilter_pbr", "mainVS", "mainPS");
   lookupTexture = createPassTarget(adapter, kLookupSize, kLookupSize, kFormatRG16F);
-  fullScreenPass(context, prefilter, lookupTexture, kClearColor | kClearDepthStencil);
-  delete prefilter;
+  fullScreenPass(context, *prefilter, lookupTexture.get(), kClearColor | kClearDepthStencil);
 
   composite = loadPassProgram(adapter, "imageLighting", "VS", "PS");
   RenderState* blurState = adapter->getRenderState(
@@ -53,12 +43,12 @@ void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
   bloomTargetB = createPassTarget(adapter, halfWidth, halfHeight, kFormatRGBA16F);
 }
 
-void ImageLighting::blurPass(Context* context, Shader* blur, GpuResource* source, GpuResource* target) {
-  ConstantBuffer& constants = passConstants(*blur, 0);
+void ImageLighting::blurPass(Context* context, Shader& blur, GpuResource* source, GpuResource* target) {
+  ConstantBuffer& constants = passConstants(blur, 0);
   constants.map();
   constants.setVariable("gEmissiveBloomRadius", bloomRadius);
   constants.unmap();
-  blur->setTexture(0, source, passSampler(blur->adapter, kSamplerBilinearClamp));
+  blur.setTexture(0, source, passSampler(blur.adapter, kSamplerBilinearClamp));
   fullScreenPass(context, blur, target, kClearColor | kClearDepthStencil);
 }
 
@@ -67,16 +57,16 @@ void ImageLighting::render(Context* context, GpuResource* depthTexture, GpuResou
                            const Vector4& eyePosition, const GBuffer& gBuffer) {
   KX_CHECK(composite != nullptr, "image lighting rendered before its init");
   if (bloomEnabled) {
-    blurPass(context, blurVertical, gBuffer.textures[3], bloomTargetA);
-    blurPass(context, blurHorizontal, bloomTargetA, bloomTargetB);
+    blurPass(context, *blurVertical, gBuffer.textures[3].get(), bloomTargetA.get());
+    blurPass(context, *blurHorizontal, bloomTargetA.get(), bloomTargetB.get());
   }
 
   Adapter* adapter = composite->adapter;
   gBuffer.bind(*composite);
   composite->setTexture(4, depthTexture, passSampler(adapter, kSamplerPointWrap));
   composite->setTexture(5, environment, passSampler(adapter, kSamplerBilinearWrap));
-  composite->setTexture(6, lookupTexture, passSampler(adapter, kSamplerPointWrap));
-  composite->setTexture(7, bloomEnabled ? bloomTargetB : gBuffer.textures[3],
+  composite->setTexture(6, lookupTexture.get(), passSampler(adapter, kSamplerPointWrap));
+  composite->setTexture(7, bloomEnabled ? bloomTargetB.get() : gBuffer.textures[3].get(),
                         passSampler(adapter, kSamplerBilinearWrap));
   composite->renderState = adapter->getRenderState(passRenderStateDesc(kRenderCullBack, kBlendAdditive));
 
@@ -86,5 +76,5 @@ void ImageLighting::render(Context* context, GpuResource* depthTexture, GpuResou
   constants.setVariable("gEmissiveBloomIntensity", bloomIntensity);
   constants.unmap();
 
-  fullScreenPass(context, composite, target, 0);
+  fullScreenPass(context, *composite, target, 0);
 }

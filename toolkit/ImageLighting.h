@@ -3,23 +3,20 @@
 // lookup table computed once at set-up, plus the emissive colour of the G-buffer and its bloom
 // (a separable blur at half size), added in one full-screen pass onto the scene's lit target.
 
+#include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
+#include "engine/Shader.h"
 #include "engine/Vector4.h"
+
+#include <memory>
 
 class Adapter;
 class Context;
 class GBuffer;
-class GpuResource;
 class Screen;
-class Shader;
 
 class ImageLighting {
 public:
-  ImageLighting() = default;
-  ~ImageLighting();
-  ImageLighting(const ImageLighting&) = delete;
-  ImageLighting& operator=(const ImageLighting&) = delete;
-
   // Draws the 512 x 512 lookup table with "prefilter_pbr", loads the composite and the two blur
   // passes of "imageLighting" and creates the bloom targets at half the screen size (truncated).
   void init(Context* context, Adapter* adapter, Screen* screen);
@@ -31,17 +28,19 @@ public:
               const Matrix4& inverseViewProjection, const Matrix4& cameraBasis, const Vector4& eyePosition,
               const GBuffer& gBuffer);
 
-  Shader* composite = nullptr;
-  GpuResource* lookupTexture = nullptr;
-  Shader* blurVertical = nullptr;
-  Shader* blurHorizontal = nullptr;
-  GpuResource* bloomTargetA = nullptr;
-  GpuResource* bloomTargetB = nullptr;
+  // Declared in reverse of their release: blurVertical, blurHorizontal, composite,
+  // lookupTexture, bloomTargetA, bloomTargetB.
+  std::unique_ptr<GpuResource> bloomTargetB;
+  std::unique_ptr<GpuResource> bloomTargetA;
+  std::unique_ptr<GpuResource> lookupTexture;
+  std::unique_ptr<Shader> composite;
+  std::unique_ptr<Shader> blurHorizontal;
+  std::unique_ptr<Shader> blurVertical;
   float bloomIntensity = 0.5f;
   float bloomRadius = 50.0f;
   bool bloomEnabled = true;
 
 private:
   // A blur pass of source into target (cleared to zero first).
-  void blurPass(Context* context, Shader* blur, GpuResource* source, GpuResource* target);
+  void blurPass(Context* context, Shader& blur, GpuResource* source, GpuResource* target);
 };

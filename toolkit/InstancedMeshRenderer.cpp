@@ -18,19 +18,6 @@
 
 #include <vector>
 
-namespace {
-
-GpuResourceDesc bufferDesc(GpuResourceFlags flags, std::int32_t bitsPerElement, std::int32_t width) {
-  GpuResourceDesc desc{};
-  desc.flags = flags;
-  desc.bitsPerElement = bitsPerElement;
-  desc.width = width;
-  desc.arraySize = 1;
-  return desc;
-}
-
-}  // namespace
-
 void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
   ShaderEntryPoints entries;
   entries.vs = "VS";
@@ -50,11 +37,11 @@ void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
   const std::int32_t vertexStride = static_cast<std::int32_t>(vertexFormat->strides[0]);
   const std::int32_t instanceStride = static_cast<std::int32_t>(vertexFormat->strides[1]);
 
-  geometry = new Geometry(adapter);
+  geometry = std::make_unique<Geometry>(adapter);
   MeshBuilder quad;
   quad.addQuad({0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   geometry->indexResource =
-      new GpuResource(adapter, bufferDesc(kResourceUsageImmutable | kResourceIndexBuffer, 16,
+      std::make_unique<GpuResource>(adapter, bufferDesc(kResourceUsageImmutable | kResourceIndexBuffer, 16,
                                           static_cast<std::int32_t>(quad.indices.size())),
                       quad.indices.data(), quad.indices.size() * sizeof(std::uint16_t));
 
@@ -65,7 +52,7 @@ void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
     vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
   }
   geometry->vertexResources[0] =
-      new GpuResource(adapter, bufferDesc(kResourceUsageImmutable | kResourceVertexBuffer, vertexStride * 8,
+      std::make_unique<GpuResource>(adapter, bufferDesc(kResourceUsageImmutable | kResourceVertexBuffer, vertexStride * 8,
                                           static_cast<std::int32_t>(quad.positions.size())),
                       vertices.data(), vertices.size() * sizeof(float));
 
@@ -73,10 +60,10 @@ void InstancedMeshRenderer::init(Adapter* adapter, std::int32_t maxCount) {
   for (int i = 0; i < 4; ++i) identity.world[i][i] = 1.0f;
   const std::vector<ParticleInstance> instances(static_cast<std::size_t>(maxCount), identity);
   geometry->vertexResources[1] =
-      new GpuResource(adapter, bufferDesc(kResourceUsageDynamic | kResourceVertexBuffer, instanceStride * 8, maxCount),
+      std::make_unique<GpuResource>(adapter, bufferDesc(kResourceUsageDynamic | kResourceVertexBuffer, instanceStride * 8, maxCount),
                       instances.data(), instances.size() * sizeof(ParticleInstance));
 
-  geometry->setFormat(vertexFormat, kGeometryTriangles | kGeometryIndex16);
+  geometry->setFormat(vertexFormat.get(), kGeometryTriangles | kGeometryIndex16);
   geometry->finalize();
 }
 
@@ -105,8 +92,8 @@ void InstancedMeshRenderer::update(const Particle* particles, std::int32_t count
 void InstancedMeshRenderer::draw(Context* context, const Camera& camera, std::int32_t count) {
   KX_CHECK(count >= 0 && count <= geometry->vertexResources[1]->desc.width,
            "instanced particle draw beyond the particle slots");
-  ConstantBuffer* transforms = shader->constantBuffers[0];
-  ConstantBuffer* material = shader->constantBuffers[1];
+  ConstantBuffer* transforms = shader->constantBuffers[0].get();
+  ConstantBuffer* material = shader->constantBuffers[1].get();
   KX_CHECK(transforms && material, "instanced particle program without constant buffers 0 and 1");
   Matrix4 viewProjection;
   camera.viewProjection(viewProjection);
@@ -129,7 +116,7 @@ void InstancedMeshRenderer::draw(Context* context, const Camera& camera, std::in
   DrawCall call;
   call.instanceCount = static_cast<std::uint32_t>(count);
   call.flags = kDrawInstanced;
-  call.shader = shader;
-  call.geometry = geometry;
+  call.shader = shader.get();
+  call.geometry = geometry.get();
   context->draw(call);
 }

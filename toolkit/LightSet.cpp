@@ -17,9 +17,9 @@
 
 namespace {
 
-Shader* loadLightProgram(Adapter* adapter, const char* program, RenderStateFlags flags) {
+std::unique_ptr<Shader> loadLightProgram(Adapter* adapter, const char* program, RenderStateFlags flags) {
   KX_CHECK(adapter != nullptr, "light set initialised without its adapter");
-  Shader* shader = loadPassProgram(adapter, program, "VS", "PS");
+  std::unique_ptr<Shader> shader = loadPassProgram(adapter, program, "VS", "PS");
   shader->renderState = adapter->getRenderState(passRenderStateDesc(flags, kBlendAdditive));
   return shader;
 }
@@ -48,29 +48,22 @@ Matrix4 volumeWorld(float scale, const Vector4& centre) {
   return world;
 }
 
-void drawVolume(Context* context, Shader* program, Geometry* volume) {
+void drawVolume(Context* context, Shader& program, Geometry& volume) {
   DrawCall call;
-  call.shader = program;
-  call.geometry = volume;
+  call.shader = &program;
+  call.geometry = &volume;
   context->draw(call);
 }
 
 }  // namespace
 
-LightSet::~LightSet() {
-  deletePassObject(pointLightProgram);
-  deletePassObject(directionalLightProgram);
-  deletePassObject(lineLightProgram);
-  deletePassObject(sphereVolume);
-}
-
 void LightSet::initPointLights() {
   pointLightProgram = loadLightProgram(adapter, "pointLight", kRenderCullFront);
   MeshBuilder builder;
   builder.addSphere({0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, 6);
-  sphereVolume = new Geometry(adapter);
+  sphereVolume = std::make_unique<Geometry>(adapter);
   builder.upload(*sphereVolume, kResourceUsageImmutable);
-  sphereVolume->setFormat(adapter->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+  sphereVolume->setFormat(adapter->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
   sphereVolume->finalize();
   builder.clear();
 }
@@ -88,7 +81,7 @@ void LightSet::addPointLight(const Vector4& position, const Vector4& color, floa
 
 void LightSet::renderPointLights(Context* context, const GBuffer& gBuffer, GpuResource* depthTexture,
                                  const Camera& camera) {
-  const Matrix4 viewProjection = beginPass(pointLightProgram, gBuffer, depthTexture, camera);
+  const Matrix4 viewProjection = beginPass(pointLightProgram.get(), gBuffer, depthTexture, camera);
   for (const auto& light : pointLights) {
     if (!light->enabled) continue;
     ConstantBuffer& constants = passConstants(*pointLightProgram, 1);
@@ -99,13 +92,13 @@ void LightSet::renderPointLights(Context* context, const GBuffer& gBuffer, GpuRe
     constants.setVariable("gLightRadius", light->radius);
     constants.setVariable("gLightBrightness", light->brightness);
     constants.unmap();
-    drawVolume(context, pointLightProgram, sphereVolume);
+    drawVolume(context, *pointLightProgram, *sphereVolume);
   }
 }
 
 void LightSet::renderDirectionalLights(Context* context, const GBuffer& gBuffer, GpuResource* depthTexture,
                                        const Camera& camera) {
-  beginPass(directionalLightProgram, gBuffer, depthTexture, camera);
+  beginPass(directionalLightProgram.get(), gBuffer, depthTexture, camera);
   for (const auto& light : directionalLights) {
     if (!light->enabled) continue;
     ConstantBuffer& constants = passConstants(*directionalLightProgram, 1);
@@ -113,13 +106,13 @@ void LightSet::renderDirectionalLights(Context* context, const GBuffer& gBuffer,
     constants.setVariable("gLightDir", light->direction);
     constants.setVariable("gLightColor", light->color);
     constants.unmap();
-    context->drawFullScreen(directionalLightProgram, 3);
+    context->drawFullScreen(directionalLightProgram.get(), 3);
   }
 }
 
 void LightSet::renderLineLights(Context* context, const GBuffer& gBuffer, GpuResource* depthTexture,
                                 const Camera& camera) {
-  const Matrix4 viewProjection = beginPass(lineLightProgram, gBuffer, depthTexture, camera);
+  const Matrix4 viewProjection = beginPass(lineLightProgram.get(), gBuffer, depthTexture, camera);
   for (const auto& light : lineLights) {
     if (!light->enabled) continue;
     ConstantBuffer& constants = passConstants(*lineLightProgram, 1);
@@ -135,6 +128,6 @@ void LightSet::renderLineLights(Context* context, const GBuffer& gBuffer, GpuRes
     constants.setVariable("gLightRadius", light->radius);
     constants.setVariable("gLightBrightness", light->brightness);
     constants.unmap();
-    drawVolume(context, lineLightProgram, sphereVolume);
+    drawVolume(context, *lineLightProgram, *sphereVolume);
   }
 }

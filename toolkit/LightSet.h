@@ -5,6 +5,8 @@
 // volumes are drawn with front faces culled and no depth test, so a camera inside one is still
 // lit. Each pass binds the G-buffer and writes the camera constants even when it has no light.
 
+#include "engine/Geometry.h"
+#include "engine/Shader.h"
 #include "engine/Vector4.h"
 
 #include <memory>
@@ -14,9 +16,7 @@ class Adapter;
 class Camera;
 class Context;
 class GBuffer;
-class Geometry;
 class GpuResource;
-class Shader;
 
 struct PointLight {
   Vector4 position;
@@ -43,11 +43,6 @@ struct LineLight {
 
 class LightSet {
 public:
-  LightSet() = default;
-  ~LightSet();
-  LightSet(const LightSet&) = delete;
-  LightSet& operator=(const LightSet&) = delete;
-
   // Set adapter first. Loads "pointLight" and builds the unit sphere volume (6 segments).
   void initPointLights();
   // Loads "dirlight".
@@ -64,12 +59,14 @@ public:
                                const Camera& camera);
   void renderLineLights(Context* context, const GBuffer& gBuffer, GpuResource* depthTexture, const Camera& camera);
 
-  std::vector<std::unique_ptr<DirectionalLight>> directionalLights;
-  std::vector<std::unique_ptr<PointLight>> pointLights;
-  std::vector<std::unique_ptr<LineLight>> lineLights;
   Adapter* adapter = nullptr;
-  Shader* pointLightProgram = nullptr;
-  Shader* directionalLightProgram = nullptr;
-  Shader* lineLightProgram = nullptr;
-  Geometry* sphereVolume = nullptr;
+  // Declared in reverse of their release: the directional, point and line records, the
+  // point, directional and line programs, then the sphere.
+  std::unique_ptr<Geometry> sphereVolume;
+  std::unique_ptr<Shader> lineLightProgram;
+  std::unique_ptr<Shader> directionalLightProgram;
+  std::unique_ptr<Shader> pointLightProgram;
+  std::vector<std::unique_ptr<LineLight>> lineLights;
+  std::vector<std::unique_ptr<PointLight>> pointLights;
+  std::vector<std::unique_ptr<DirectionalLight>> directionalLights;
 };

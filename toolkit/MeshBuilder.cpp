@@ -147,8 +147,8 @@ void MeshBuilder::upload(Geometry& geometry, GpuResourceFlags usage) const {
   indexDesc.width = static_cast<std::int32_t>(indices.size());
   indexDesc.arraySize = 1;
 
-  geometry.indexResource =
-      new GpuResource(geometry.adapter, indexDesc, indices.data(), indices.size() * sizeof(std::uint16_t));
+  geometry.indexResource = std::make_unique<GpuResource>(geometry.adapter, indexDesc, indices.data(),
+                                                         indices.size() * sizeof(std::uint16_t));
 
   std::vector<MeshVertex> vertices(positions.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {

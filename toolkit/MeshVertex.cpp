@@ -18,5 +18,5 @@ void uploadMeshVertices(Geometry& geometry, GpuResourceFlags flags, const std::v
   desc.width = static_cast<std::int32_t>(vertices.size());
   desc.arraySize = 1;
   geometry.vertexResources[0] =
-      new GpuResource(geometry.adapter, desc, vertices.data(), vertices.size() * sizeof(MeshVertex));
+      std::make_unique<GpuResource>(geometry.adapter, desc, vertices.data(), vertices.size() * sizeof(MeshVertex));
 }

@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-ParticleGrid::~ParticleGrid() {
-  delete[] cells;
-  delete[] touchedCells;
-}
-
 void ParticleGrid::init(std::int32_t cellsX, std::int32_t cellsY, std::int32_t cellsZ, float size,
                         const Vector4* gridOrigin) {
   KX_CHECK(cellsX >= 0 && cellsY >= 0 && cellsZ >= 0, "particle grid with a negative cell count");
@@ -18,15 +13,13 @@ void ParticleGrid::init(std::int32_t cellsX, std::int32_t cellsY, std::int32_t c
   nz = cellsZ;
   cellSize = size;
   cellCount = nx * ny * nz;
-  delete[] cells;
-  delete[] touchedCells;
-  cells = cellCount ? new ParticleGridCell[cellCount] : nullptr;
-  touchedCells = cellCount ? new ParticleGridCell*[cellCount]() : nullptr;
+  cells.assign(static_cast<std::size_t>(cellCount), ParticleGridCell{});
+  touchedCells.assign(static_cast<std::size_t>(cellCount), nullptr);
 
   for (std::int32_t i = 0; i < nx; ++i) {
     for (std::int32_t j = 0; j < ny; ++j) {
       for (std::int32_t k = 0; k < nz; ++k) {
-        ParticleGridCell& cell = cells[(i * ny + j) * nz + k];
+        ParticleGridCell& cell = cells[static_cast<std::size_t>((i * ny + j) * nz + k)];
         const float fi = static_cast<float>(i), fj = static_cast<float>(j), fk = static_cast<float>(k);
         cell.minCorner = origin + Vector4{fi * size, fj * size, fk * size, 0.0f};
         cell.maxCorner = origin + Vector4{(fi + 1.0f) * size, (fj + 1.0f) * size, (fk + 1.0f) * size, 0.0f};
@@ -48,8 +41,8 @@ std::int32_t cellCoordinate(float offset, float cellSize, std::int32_t limit) {
 
 void ParticleGrid::insert(const Particle* records, std::int32_t count) {
   for (std::int32_t c = 0; c < cellCount; ++c) {
-    cells[c].count = 0;
-    cells[c].listed = false;
+    cells[static_cast<std::size_t>(c)].count = 0;
+    cells[static_cast<std::size_t>(c)].listed = false;
   }
   touchedCount = 0;
 
@@ -60,12 +53,12 @@ void ParticleGrid::insert(const Particle* records, std::int32_t count) {
     const std::int32_t cz = cellCoordinate(p.position.z - origin.z, cellSize, nz);
     if (cx < 0 || cy < 0 || cz < 0) continue;
 
-    ParticleGridCell& cell = cells[(cx * ny + cy) * nz + cz];
+    ParticleGridCell& cell = cells[static_cast<std::size_t>((cx * ny + cy) * nz + cz)];
     KX_CHECK(cell.count < ParticleGridCell::kCapacity, "particle grid cell is full");
     cell.particles[cell.count++] = &p;
     if (!cell.listed) {
       cell.listed = true;
-      touchedCells[touchedCount++] = &cell;
+      touchedCells[static_cast<std::size_t>(touchedCount++)] = &cell;
     }
   }
 }

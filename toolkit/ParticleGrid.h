@@ -6,6 +6,7 @@
 #include "toolkit/Particle.h"
 
 #include <cstdint>
+#include <vector>
 
 struct ParticleGridCell {
   static constexpr int kCapacity = 128;
@@ -19,11 +20,6 @@ struct ParticleGridCell {
 
 class ParticleGrid {
 public:
-  ParticleGrid() = default;
-  ~ParticleGrid();
-  ParticleGrid(const ParticleGrid&) = delete;
-  ParticleGrid& operator=(const ParticleGrid&) = delete;
-
   // nx x ny x nz cells of edge cellSize from the minimum corner origin (x, y, z used).
   void init(std::int32_t nx, std::int32_t ny, std::int32_t nz, float cellSize, const Vector4* origin);
 
@@ -31,10 +27,11 @@ public:
   void insert(const Particle* records, std::int32_t count);
 
   // Cell (i, j, k) is at (i * ny + j) * nz + k.
-  ParticleGridCell* cells = nullptr;
+  std::vector<ParticleGridCell> cells;
   std::int32_t cellCount = 0;
   float cellSize = 0.0f;
-  ParticleGridCell** touchedCells = nullptr;
+  // The first touchedCount entries are the cells the last insert filled, in the order filled.
+  std::vector<ParticleGridCell*> touchedCells;
   std::int32_t touchedCount = 0;
   std::int32_t nx = 0;
   std::int32_t ny = 0;

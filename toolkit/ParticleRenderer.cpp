@@ -6,33 +6,19 @@
 #include "engine/Shader.h"
 #include "engine/VertexFormat.h"
 #include "toolkit/InstancedMeshRenderer.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/PointSpriteRenderer.h"
 #include "toolkit/ShaderLoader.h"
 
-ParticleRenderer::~ParticleRenderer() {
-  delete shader;
-  shader = nullptr;
-  delete geometry;
-  geometry = nullptr;
-  deleteVertexFormat(vertexFormat);
-}
-
 void ParticleRenderer::loadProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                    RenderStateFlags flags, BlendCode colorBlend) {
-  shader = new Shader(adapter);
-  loadShader(name, entries, *shader);
-  RenderStateDesc state{};
-  state.flags = flags;
-  state.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
-  state.colorBlend[0] = colorBlend;
-  state.frontStencil.function = D3D11_COMPARISON_NEVER;
-  state.backStencil.function = D3D11_COMPARISON_NEVER;
-  shader->renderState = adapter->getRenderState(state);
+  shader = loadShaderProgram(adapter, name, entries);
+  shader->renderState = adapter->getRenderState(passRenderStateDesc(flags, colorBlend));
 }
 
-ParticleRenderer* createParticleRenderer(std::int32_t kind) {
-  if (kind & 1) return new PointSpriteRenderer;
-  if (kind & 2) return new InstancedMeshRenderer;
+std::unique_ptr<ParticleRenderer> createParticleRenderer(std::int32_t kind) {
+  if (kind & 1) return std::make_unique<PointSpriteRenderer>();
+  if (kind & 2) return std::make_unique<InstancedMeshRenderer>();
   KX_CHECK(false, "particle renderer kind without a known bit");
   return nullptr;
 }

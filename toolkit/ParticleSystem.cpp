@@ -8,15 +8,8 @@
 #include <algorithm>
 #include <limits>
 
-ParticleSystem::~ParticleSystem() {
-  delete renderer;
-  renderer = nullptr;
-  delete emitter;
-  emitter = nullptr;
-}
-
 void ParticleSystem::init(Adapter* device, const ParticleSpawnParams& params, std::int32_t rendererKind,
-                          ParticleEmitter* particleEmitter, bool staticSystem) {
+                          std::unique_ptr<ParticleEmitter> particleEmitter, bool staticSystem) {
   KX_CHECK(params.maxCount > 0, "particle system without slots");
   adapter = device;
   spawnParams = params;
@@ -24,7 +17,7 @@ void ParticleSystem::init(Adapter* device, const ParticleSpawnParams& params, st
   particles.assign(static_cast<std::size_t>(params.maxCount), Particle{});
   renderer = createParticleRenderer(rendererKind);
   renderer->init(adapter, params.maxCount);
-  emitter = particleEmitter;
+  emitter = std::move(particleEmitter);
   if (isStatic) spawnAll();
 }
 

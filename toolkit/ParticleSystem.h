@@ -9,6 +9,7 @@
 #include "toolkit/ParticleSpawnParams.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Adapter;
@@ -18,14 +19,9 @@ using ParticleCallback = void (*)(void* context, Particle* particle);
 
 class ParticleSystem {
 public:
-  ParticleSystem() = default;
-  ~ParticleSystem();
-  ParticleSystem(const ParticleSystem&) = delete;
-  ParticleSystem& operator=(const ParticleSystem&) = delete;
-
-  // Takes ownership of the emitter; a static system is filled at once and never moves.
+  // Takes the emitter; a static system is filled at once and never moves.
   void init(Adapter* device, const ParticleSpawnParams& params, std::int32_t rendererKind,
-            ParticleEmitter* particleEmitter, bool staticSystem);
+            std::unique_ptr<ParticleEmitter> particleEmitter, bool staticSystem);
   void spawnAll();
   // One frame step of the global timer: remove, emit, move, age, sort, upload.
   void update(const Camera& camera);
@@ -37,11 +33,13 @@ public:
   bool depthSorted = false;
   bool isStatic = false;
   std::int32_t liveCount = 0;
+  // Freed after the renderer and the emitter.
   std::vector<Particle> particles;
   bool emitting = true;
   Adapter* adapter = nullptr;
-  ParticleRenderer* renderer = nullptr;
-  ParticleEmitter* emitter = nullptr;
+  // Declared in reverse of their release: the renderer, then the emitter.
+  std::unique_ptr<ParticleEmitter> emitter;
+  std::unique_ptr<ParticleRenderer> renderer;
   ParticleSpawnParams spawnParams;
   float emittedTime = 0.0f;
   float elapsedTime = 0.0f;

@@ -7,17 +7,17 @@
 #include "engine/Shader.h"
 #include "toolkit/ShaderLoader.h"
 
-Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry) {
-  Shader* program = new Shader(adapter);
+std::unique_ptr<Shader> loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry,
+                                        const char* pixelEntry) {
   ShaderEntryPoints entries;
   entries.vs = vertexEntry;
   entries.ps = pixelEntry;
-  loadShader(name, entries, *program);
-  return program;
+  return loadShaderProgram(adapter, name, entries);
 }
 
-GpuResource* createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format,
-                               GpuResourceFlags bind, const void* texels, std::size_t size) {
+std::unique_ptr<GpuResource> createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height,
+                                               FormatCode format, GpuResourceFlags bind, const void* texels,
+                                               std::size_t size) {
   GpuResourceDesc desc{};
   desc.flags = kResourceTexture | kResourceShaderRead | bind;
   desc.format = format;
@@ -25,10 +25,11 @@ GpuResource* createPassTexture(Adapter* adapter, std::int32_t width, std::int32_
   desc.height = height;
   desc.arraySize = 1;
   desc.mipLevels = 1;
-  return new GpuResource(adapter, desc, texels, size);
+  return std::make_unique<GpuResource>(adapter, desc, texels, size);
 }
 
-GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format) {
+std::unique_ptr<GpuResource> createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height,
+                                              FormatCode format) {
   return createPassTexture(adapter, width, height, format, kResourceRenderTarget);
 }
 
@@ -52,8 +53,8 @@ RenderStateDesc passRenderStateDesc(RenderStateFlags flags, BlendCode colorBlend
 }
 
 ConstantBuffer& passConstants(Shader& shader, std::uint32_t bindPoint) {
-  KX_CHECK(bindPoint < kMaxConstantBuffers && shader.constantBuffers[bindPoint] != nullptr,
-           "lighting program without the constant buffer it is given");
+  KX_CHECK(bindPoint < kMaxConstantBuffers && shader.constantBuffers[bindPoint],
+           "program without the constant buffer it is given");
   return *shader.constantBuffers[bindPoint];
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class Adapter;
 class ConstantBuffer;
@@ -22,15 +23,18 @@ class Shader;
 
 // A new program of the named entries, loaded through the shader loader (a missing stage stays
 // absent), with the adapter's default render state.
-Shader* loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry, const char* pixelEntry);
+std::unique_ptr<Shader> loadPassProgram(Adapter* adapter, const char* name, const char* vertexEntry,
+                                        const char* pixelEntry);
 
 // A new shader-readable 2D texture of one mip level, also bound as bind says (render target,
 // depth-stencil or 0), optionally with texels (rows of width texels, size bytes).
-GpuResource* createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format,
-                               GpuResourceFlags bind, const void* texels = nullptr, std::size_t size = 0);
+std::unique_ptr<GpuResource> createPassTexture(Adapter* adapter, std::int32_t width, std::int32_t height,
+                                               FormatCode format, GpuResourceFlags bind, const void* texels = nullptr,
+                                               std::size_t size = 0);
 
 // A 2D shader-readable render target, one mip level.
-GpuResource* createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height, FormatCode format);
+std::unique_ptr<GpuResource> createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height,
+                                              FormatCode format);
 
 // The sampler of the code with LOD range -1e-37 to 1e37, anisotropy 8 and border 0.
 SamplerState* passSampler(Adapter* adapter, SamplerCode code);
@@ -46,10 +50,3 @@ ConstantBuffer& passConstants(Shader& shader, std::uint32_t bindPoint);
 // Writes "gInvWorldViewProj", "gInvView" (the camera basis) and "gEyePos" into a mapped buffer.
 void setCameraConstants(ConstantBuffer& constants, const Matrix4& inverseViewProjection, const Matrix4& cameraBasis,
                         const Vector4& eyePosition);
-
-// Deletes and nulls.
-template <class T>
-void deletePassObject(T*& object) {
-  delete object;
-  object = nullptr;
-}

@@ -26,14 +26,14 @@ void PointSpriteRenderer::init(Adapter* adapter, std::int32_t maxCount) {
   vertexFormat = adapter->createVertexFormat(declaration);
   const std::int32_t stride = static_cast<std::int32_t>(vertexFormat->strides[0]);
 
-  geometry = new Geometry(adapter);
+  geometry = std::make_unique<Geometry>(adapter);
   GpuResourceDesc buffer{};
   buffer.flags = kResourceUsageDynamic | kResourceVertexBuffer;
   buffer.bitsPerElement = stride * 8;
   buffer.width = maxCount;
   buffer.arraySize = 1;
-  geometry->vertexResources[0] = new GpuResource(adapter, buffer);
-  geometry->setFormat(vertexFormat, kGeometryPoints);
+  geometry->vertexResources[0] = std::make_unique<GpuResource>(adapter, buffer);
+  geometry->setFormat(vertexFormat.get(), kGeometryPoints);
   geometry->finalize();
 }
 
@@ -51,7 +51,7 @@ void PointSpriteRenderer::update(const Particle* particles, std::int32_t count) 
 void PointSpriteRenderer::draw(Context* context, const Camera& camera, std::int32_t count) {
   KX_CHECK(count >= 0 && static_cast<std::uint32_t>(count) <= geometry->vertexCount,
            "point sprite draw beyond the particle slots");
-  ConstantBuffer* constants = shader->constantBuffers[0];
+  ConstantBuffer* constants = shader->constantBuffers[0].get();
   KX_CHECK(constants != nullptr, "point sprite program without constant buffer 0");
   constants->map();
   constants->setMatrix("gWorldView", camera.view());
@@ -62,8 +62,8 @@ void PointSpriteRenderer::draw(Context* context, const Camera& camera, std::int3
 
   const std::uint32_t range[2] = {0, static_cast<std::uint32_t>(count)};
   DrawCall call;
-  call.shader = shader;
-  call.geometry = geometry;
+  call.shader = shader.get();
+  call.geometry = geometry.get();
   call.range = range;
   context->draw(call);
 }

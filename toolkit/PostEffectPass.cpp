@@ -6,11 +6,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Shader.h"
 
-ConstantBuffer& postConstants(Shader* program) {
-  ConstantBuffer* constants = program->constantBuffers[0];
-  KX_CHECK(constants != nullptr, "post program without constant buffer 0");
-  return *constants;
-}
+ConstantBuffer& postConstants(Shader* program) { return passConstants(*program, 0); }
 
 void setPostTexture(Shader* program, std::uint32_t slot, GpuResource* texture, SamplerCode code) {
   program->setTexture(slot, texture, passSampler(program->adapter, code));

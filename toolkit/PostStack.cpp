@@ -13,11 +13,6 @@ PostStack& PostStack::instance() {
   return stack;
 }
 
-PostStack::~PostStack() {
-  deletePassObject(pingTarget);
-  deletePassObject(pongTarget);
-}
-
 void PostStack::init(Adapter* adapter, const Screen& screen, const Camera& camera) {
   queue.assign(kQueueSize, PostEffectEntry{});
   depthOfField.init(adapter, screen);
@@ -47,7 +42,7 @@ void PostStack::apply(Context* context, GpuResource* source, GpuResource* finalT
   GpuResource* input = source;
   for (std::int32_t i = 0; i < n; ++i) {
     const PostEffectEntry& entry = queue[static_cast<std::size_t>(i)];
-    GpuResource* output = i == n - 1 ? finalTarget : (i % 2 == 0 ? pongTarget : pingTarget);
+    GpuResource* output = i == n - 1 ? finalTarget : (i % 2 == 0 ? pongTarget.get() : pingTarget.get());
     // Feedback always blends the chain's own source with its history.
     GpuResource* entryInput = entry.type == PostEffectType::Feedback ? source : input;
     applyEntry(context, entry, entryInput, output, gBuffer, depth, camera);
@@ -78,7 +73,7 @@ void PostStack::applyEntry(Context* context, const PostEffectEntry& entry, GpuRe
       ambientOcclusion.fadeEnd = entry.param2;
       ambientOcclusion.fadeStart = entry.param3;
       ambientOcclusion.power = entry.param4;
-      ambientOcclusion.apply(context, input, gBuffer.textures[1], output, camera.projection);
+      ambientOcclusion.apply(context, input, gBuffer.textures[1].get(), output, camera.projection);
       break;
     case PostEffectType::Bloom:
       bloom.extractThreshold = entry.param1;

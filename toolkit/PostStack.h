@@ -16,6 +16,7 @@
 #include "toolkit/VhsEffect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Adapter;
@@ -31,11 +32,6 @@ public:
 
   // The one process-wide stack, made on first use and destroyed at process exit.
   static PostStack& instance();
-
-  PostStack() = default;
-  ~PostStack();
-  PostStack(const PostStack&) = delete;
-  PostStack& operator=(const PostStack&) = delete;
 
   // Once: sizes the queue, sets up the effects and makes the chain targets. Of the camera only
   // the field of view and far plane are used (by the ambient occlusion, which draws 78 numbers
@@ -61,10 +57,11 @@ public:
   GrainEffect grain;
   VhsEffect vhs;
   ColorGradeEffect colorGrade;
+  // Declared in reverse of their release: pingTarget, pongTarget, the queue, then the effects.
   std::vector<PostEffectEntry> queue;
   std::int32_t queueCount = 0;
-  GpuResource* pingTarget = nullptr;
-  GpuResource* pongTarget = nullptr;
+  std::unique_ptr<GpuResource> pongTarget;
+  std::unique_ptr<GpuResource> pingTarget;
 
 private:
   void applyEntry(Context* context, const PostEffectEntry& entry, GpuResource* input, GpuResource* output,

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/ShaderCompile.h"
+#include "platform/D3D11Ref.h"
 #include "platform/D3DCompiler.h"
 #include "toolkit/DataFile.h"
 
@@ -29,15 +30,13 @@ bool isStageBytecode(const std::vector<std::uint8_t>& bytes, ShaderStageKind sta
                                      D3D11_SHVER_DOMAIN_SHADER, D3D11_SHVER_GEOMETRY_SHADER,
                                      D3D11_SHVER_PIXEL_SHADER,  D3D11_SHVER_COMPUTE_SHADER};
   const auto index = static_cast<std::uint32_t>(stage);
-  ID3D11ShaderReflection* reflection = nullptr;
+  D3D11Ref<ID3D11ShaderReflection> reflection;
   if (index >= 6 || FAILED(D3DReflect(bytes.data(), bytes.size(), IID_ID3D11ShaderReflection,
-                                      reinterpret_cast<void**>(&reflection)))) {
+                                      reinterpret_cast<void**>(reflection.put())))) {
     return false;
   }
   D3D11_SHADER_DESC desc{};
-  const bool matches = SUCCEEDED(reflection->GetDesc(&desc)) && D3D11_SHVER_GET_TYPE(desc.Version) == kVersionTypes[index];
-  reflection->Release();
-  return matches;
+  return SUCCEEDED(reflection->GetDesc(&desc)) && D3D11_SHVER_GET_TYPE(desc.Version) == kVersionTypes[index];
 }
 
 }  // namespace
@@ -77,9 +76,9 @@ ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key) {
 ShaderBlob* compileShaderBlob(ShaderStageKind stage, const std::string& key, const char* text, const char* entry) {
   const std::string profile = std::string(stageName(stage)) + "_5_0";
   if (const auto found = shaderBlobRegistry.find(key); found != shaderBlobRegistry.end()) found->second.reset();
-  ShaderBlob* blob = compileShader(stage, profile.c_str(), text, entry);
-  if (blob) shaderBlobRegistry[key].reset(blob);
-  return blob;
+  std::unique_ptr<ShaderBlob> blob = compileShader(stage, profile.c_str(), text, entry);
+  if (!blob) return nullptr;
+  return (shaderBlobRegistry[key] = std::move(blob)).get();
 }
 
 void releaseShaderBlobs() {

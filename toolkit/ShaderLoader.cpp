@@ -55,6 +55,12 @@ bool loadShader(const char* name, const ShaderEntryPoints& entries, Shader& shad
   });
 }
 
+std::unique_ptr<Shader> loadShaderProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries) {
+  auto shader = std::make_unique<Shader>(adapter);
+  loadShader(name, entries, *shader);
+  return shader;
+}
+
 bool loadShaderFromSource(const char* name, const ShaderEntryPoints& entries, Shader& shader) {
   const std::string text = readTextFile(std::string(shadersDir) + name + ".hlsl");
   return attachStages(name, entries, shader, [&text](ShaderStageKind stage, const std::string& key, const char* entry) {

@@ -3,9 +3,11 @@
 // registry (compiled stage files) or, on the development path, is compiled from the program's
 // HLSL source, and is attached to a Shader.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class Adapter;
 class Shader;
 
 // Entry-point names per stage; null means the stage is absent. Hull and domain are used only
@@ -23,6 +25,9 @@ struct ShaderEntryPoints {
 // on false the stages before the failed one stay attached and the failed file is listed in
 // shaderLoadFailures.
 bool loadShader(const char* name, const ShaderEntryPoints& entries, Shader& shader);
+
+// A new program of the adapter with the stages loadShader attaches to it.
+std::unique_ptr<Shader> loadShaderProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries);
 
 // As loadShader, with every stage compiled from "data//shaders//" + name + ".hlsl"; failures are
 // not listed.

@@ -9,43 +9,28 @@
 #include "engine/Log.h"
 #include "engine/Shader.h"
 #include "toolkit/MeshBuilder.h"
-#include "toolkit/ShaderLoader.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
 
 void SkyBox::init(Adapter* adapter) {
   color = {1.0f, 1.0f, 1.0f, 1.0f};
   texture = loadTexture(adapter, "blue1024_nohdr.dds");
 
-  shader = new Shader(adapter);
-  ShaderEntryPoints entries;
-  entries.vs = "mainVS";
-  entries.ps = "mainPS";
-  loadShader("base", entries, *shader);
+  shader = loadPassProgram(adapter, "base", "mainVS", "mainPS");
+  shader->renderState =
+      adapter->getRenderState(passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite | kRenderCullFront, 0));
+  shader->setTexture(0, texture, passSampler(adapter, kSamplerBilinearWrap));
 
-  RenderStateDesc state{};
-  state.flags = kRenderDepthTest | kRenderDepthWrite | kRenderCullFront;
-  state.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
-  state.frontStencil.function = D3D11_COMPARISON_NEVER;
-  state.backStencil.function = D3D11_COMPARISON_NEVER;
-  shader->renderState = adapter->getRenderState(state);
-
-  SamplerDesc sampler{};
-  sampler.code = kSamplerBilinearWrap;
-  sampler.minLod = -1e-37f;
-  sampler.maxLod = 1e37f;
-  sampler.maxAnisotropy = 8;
-  shader->setTexture(0, texture, adapter->getSamplerState(sampler));
-
-  box = new Geometry(adapter);
+  box = std::make_unique<Geometry>(adapter);
   MeshBuilder builder;
   builder.addBox({0.0f, 0.0f, 0.0f, 0.0f}, {1000.0f, 1000.0f, 1000.0f, 0.0f});
   builder.upload(*box, kResourceUsageImmutable);
-  box->setFormat(adapter->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+  box->setFormat(adapter->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
   box->finalize();
 }
 
 void SkyBox::draw(Context* context, const Camera& camera) {
-  ConstantBuffer* constants = shader->constantBuffers[0];
+  ConstantBuffer* constants = shader->constantBuffers[0].get();
   KX_CHECK(constants != nullptr, "sky box program without constant buffer 0");
   Matrix4 viewProjection;
   camera.viewProjection(viewProjection);
@@ -55,7 +40,7 @@ void SkyBox::draw(Context* context, const Camera& camera) {
   constants->unmap();
 
   DrawCall call;
-  call.shader = shader;
-  call.geometry = box;
+  call.shader = shader.get();
+  call.geometry = box.get();
   context->draw(call);
 }

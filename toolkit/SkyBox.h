@@ -1,14 +1,16 @@
 #pragma once
 // A large box round the world origin showing the environment cube from the inside.
 
+#include "engine/Geometry.h"
+#include "engine/Shader.h"
 #include "engine/Vector4.h"
+
+#include <memory>
 
 class Adapter;
 class Camera;
 class Context;
-class Geometry;
 class GpuResource;
-class Shader;
 
 class SkyBox {
 public:
@@ -17,6 +19,7 @@ public:
 
   Vector4 color;
   GpuResource* texture = nullptr;  // owned by the texture cache
-  Geometry* box = nullptr;         // deleted by the owning scene
-  Shader* shader = nullptr;        // deleted by the owning scene
+  // Declared in reverse of their release: the box, then the shader.
+  std::unique_ptr<Shader> shader;
+  std::unique_ptr<Geometry> box;
 };

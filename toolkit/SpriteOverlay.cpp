@@ -11,7 +11,7 @@
 #include "engine/Shader.h"
 #include "engine/Timer.h"
 #include "toolkit/MeshBuilder.h"
-#include "toolkit/ShaderLoader.h"
+#include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
 
 namespace {
@@ -60,20 +60,11 @@ void SpriteOverlay::init(Adapter* adapter, Screen* screen) {
   builder.addQuad({0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f});
   quad = std::make_unique<Geometry>(adapter);
   builder.upload(*quad, kResourceUsageImmutable);
-  quad->setFormat(adapter->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+  quad->setFormat(adapter->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
   quad->finalize();
 
-  shader = std::make_unique<Shader>(adapter);
-  ShaderEntryPoints entries;
-  entries.vs = "mainVS";
-  entries.ps = "mainPS";
-  loadShader("sprite", entries, *shader);
-  RenderStateDesc state{};
-  state.depthFunction = D3D11_COMPARISON_LESS_EQUAL;
-  state.colorBlend[0] = kBlendAlpha;
-  state.frontStencil.function = D3D11_COMPARISON_NEVER;
-  state.backStencil.function = D3D11_COMPARISON_NEVER;
-  shader->renderState = adapter->getRenderState(state);
+  shader = loadPassProgram(adapter, "sprite", "mainVS", "mainPS");
+  shader->renderState = adapter->getRenderState(passRenderStateDesc(0, kBlendAlpha));
 
   width = screen->settings.width;
   height = screen->settings.height;
@@ -108,7 +99,7 @@ void SpriteOverlay::drawSprite(Context* context, const Sprite& sprite) {
   sampler.maxAnisotropy = 8;
   shader->setTexture(0, sprite.image, shader->adapter->getSamplerState(sampler));
 
-  ConstantBuffer* constants = shader->constantBuffers[0];
+  ConstantBuffer* constants = shader->constantBuffers[0].get();
   KX_CHECK(constants != nullptr, "sprite program without constant buffer 0");
   const Matrix4 world = spriteWorld(sprite, sprite.image->desc.width, sprite.image->desc.height, width, height);
   constants->map();

@@ -19,16 +19,6 @@ float drawFraction() { return static_cast<float>(randomDraw()) / 32767.0f; }
 
 }  // namespace
 
-SsaoEffect::~SsaoEffect() {
-  deletePassObject(occlusion);
-  deletePassObject(verticalBlur);
-  deletePassObject(horizontalBlur);
-  deletePassObject(combine);
-  deletePassObject(occlusionTargetA);
-  deletePassObject(randomTexture);
-  deletePassObject(occlusionTargetB);
-}
-
 void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewDegrees, float farPlane) {
   occlusion = loadPassProgram(adapter, "ssao", "VS", "PS");
   verticalBlur = loadPassProgram(adapter, "ssaoBlur", "VS", "PSVertical");
@@ -45,7 +35,7 @@ void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewD
   desc.height = kRandomSize;
   desc.arraySize = 1;
   desc.mipLevels = 1;
-  randomTexture = new GpuResource(adapter, desc, texels, sizeof texels);
+  randomTexture = std::make_unique<GpuResource>(adapter, desc, texels, sizeof texels);
 
   const std::int32_t width = screen.settings.width;
   const std::int32_t height = screen.settings.height;
@@ -75,9 +65,9 @@ void SsaoEffect::makeSampleOffsets() {
 
 void SsaoEffect::apply(Context* context, GpuResource* input, GpuResource* gBufferNormalDepth, GpuResource* output,
                        const Matrix4& projection) {
-  setPostTexture(occlusion, 0, gBufferNormalDepth, kSamplerBilinearClamp);
-  setPostTexture(occlusion, 1, randomTexture, kSamplerBilinearWrap);
-  ConstantBuffer& constants = postConstants(occlusion);
+  setPostTexture(occlusion.get(), 0, gBufferNormalDepth, kSamplerBilinearClamp);
+  setPostTexture(occlusion.get(), 1, randomTexture.get(), kSamplerBilinearWrap);
+  ConstantBuffer& constants = postConstants(occlusion.get());
   constants.map();
   constants.setVariable("gFrustumCorner", frustumCorner);
   constants.setVariable("gOffsets", sampleOffsets);
@@ -89,17 +79,17 @@ void SsaoEffect::apply(Context* context, GpuResource* input, GpuResource* gBuffe
   constants.setVariable("gSurfaceEpsilon", surfaceEpsilon);
   constants.setVariable("gOcclusionPower", power);
   constants.unmap();
-  runPostPass(context, occlusion, occlusionTargetA, 4);
+  runPostPass(context, occlusion.get(), occlusionTargetA.get(), 4);
 
-  setPostTexture(verticalBlur, 0, occlusionTargetA, kSamplerBilinearWrap);
-  setPostTexture(verticalBlur, 1, gBufferNormalDepth, kSamplerBilinearWrap);
-  runPostPass(context, verticalBlur, occlusionTargetB);
+  setPostTexture(verticalBlur.get(), 0, occlusionTargetA.get(), kSamplerBilinearWrap);
+  setPostTexture(verticalBlur.get(), 1, gBufferNormalDepth, kSamplerBilinearWrap);
+  runPostPass(context, verticalBlur.get(), occlusionTargetB.get());
 
-  setPostTexture(horizontalBlur, 0, occlusionTargetB, kSamplerBilinearWrap);
-  setPostTexture(horizontalBlur, 1, gBufferNormalDepth, kSamplerBilinearWrap);
-  runPostPass(context, horizontalBlur, occlusionTargetA);
+  setPostTexture(horizontalBlur.get(), 0, occlusionTargetB.get(), kSamplerBilinearWrap);
+  setPostTexture(horizontalBlur.get(), 1, gBufferNormalDepth, kSamplerBilinearWrap);
+  runPostPass(context, horizontalBlur.get(), occlusionTargetA.get());
 
-  setPostTexture(combine, 0, input, kSamplerBilinearWrap);
-  setPostTexture(combine, 1, occlusionTargetA, kSamplerBilinearWrap);
-  runPostPass(context, combine, output);
+  setPostTexture(combine.get(), 0, input, kSamplerBilinearWrap);
+  setPostTexture(combine.get(), 1, occlusionTargetA.get(), kSamplerBilinearWrap);
+  runPostPass(context, combine.get(), output);
 }

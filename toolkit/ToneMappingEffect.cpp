@@ -5,18 +5,16 @@
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
 
-ToneMappingEffect::~ToneMappingEffect() { deletePassObject(program); }
-
 void ToneMappingEffect::init(Adapter* adapter) {
   program = loadPassProgram(adapter, "toneMapping", "mainVS", "mainPS");
   program->renderState = adapter->getRenderState(defaultRenderStateDesc());
 }
 
 void ToneMappingEffect::apply(Context* context, GpuResource* input, GpuResource* output) {
-  ConstantBuffer& constants = postConstants(program);
+  ConstantBuffer& constants = postConstants(program.get());
   constants.map();
   constants.setVariable("gExposure", exposure);
   constants.unmap();
-  setPostTexture(program, 0, input, kSamplerBilinearWrap);
-  runPostPass(context, program, output);
+  setPostTexture(program.get(), 0, input, kSamplerBilinearWrap);
+  runPostPass(context, program.get(), output);
 }

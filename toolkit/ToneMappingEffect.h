@@ -1,21 +1,19 @@
 #pragma once
 // Exposure tone mapping of the HDR picture into display values, display encoding included.
 
+#include "engine/GpuResource.h"
+#include "engine/Shader.h"
+
+#include <memory>
+
 class Adapter;
 class Context;
-class GpuResource;
-class Shader;
 
 class ToneMappingEffect {
 public:
-  ToneMappingEffect() = default;
-  ~ToneMappingEffect();
-  ToneMappingEffect(const ToneMappingEffect&) = delete;
-  ToneMappingEffect& operator=(const ToneMappingEffect&) = delete;
-
   void init(Adapter* adapter);
   void apply(Context* context, GpuResource* input, GpuResource* output);
 
   float exposure = 0.0f;
-  Shader* program = nullptr;
+  std::unique_ptr<Shader> program;
 };

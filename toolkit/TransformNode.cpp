@@ -1,12 +1,6 @@
 #include "toolkit/TransformNode.h"
 
-#include "engine/Geometry.h"
-
 #include <cmath>
-
-TransformNode::~TransformNode() {
-  delete geometry;
-}
 
 void TransformNode::updateMatrix() {
   const float sx = std::sin(angles.x), cx = std::cos(angles.x);

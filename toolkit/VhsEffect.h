@@ -2,21 +2,19 @@
 // Animated tape distortion: wobbling lines, colour bleed and noise of a strength (0: none), and
 // a vertical roll of a desync amount.
 
+#include "engine/GpuResource.h"
+#include "engine/Shader.h"
+
+#include <memory>
+
 class Context;
-class GpuResource;
-class Shader;
 
 class VhsEffect {
 public:
-  VhsEffect() = default;
-  ~VhsEffect();
-  VhsEffect(const VhsEffect&) = delete;
-  VhsEffect& operator=(const VhsEffect&) = delete;
-
   // seconds: the run time of the program.
   void apply(Context* context, GpuResource* input, GpuResource* output, float seconds);
 
   float desync = 0.0f;
   float strength = 0.0f;
-  Shader* program = nullptr;  // loaded by the PostStack
+  std::unique_ptr<Shader> program;  // loaded by the PostStack
 };

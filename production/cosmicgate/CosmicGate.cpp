@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 float CosmicGate::tunnelSpeed = 16.0f;
 std::int32_t CosmicGate::presetKeyCounter = 0;
@@ -80,10 +81,9 @@ CosmicGate::CosmicGate(Screen* screen, Adapter* adapter, Context* context) : Sce
   freeCamera.pitch = kFreeCameraPitch;
 }
 
-CosmicGate::~CosmicGate() {
-  deletePassObject(cubeCamera.colorCube);
-  deletePassObject(cubeCamera.depthTarget);
-}
+// The members go in reverse of their order: the presets and curves, the dust and lights, the
+// capture targets, the figure and ring geometry, the image lighting.
+CosmicGate::~CosmicGate() = default;
 
 void CosmicGate::init() {
   environmentTexture = loadTexture(adapter, "blue1024_nohdr.dds");
@@ -96,15 +96,15 @@ void CosmicGate::init() {
   gbufferShader = loadSceneProgram(adapter, "gbuffer", entries);
   kaleidoscopeShader = loadSceneProgram(adapter, "gbufferKaleidoscope", entries, &twoSided);
   glassShader = loadSceneProgram(adapter, "glassMat", entries, &glass);
-  glassShader->setTexture(0, cubeCamera.colorCube, passSampler(adapter, kSamplerBilinearWrap));
+  glassShader->setTexture(0, cubeCamera.colorCube.get(), passSampler(adapter, kSamplerBilinearWrap));
   environmentShader = loadSceneProgram(adapter, "envMat", entries);
 
-  outerRing.geometry = meshGeometry(adapter, "gate3.lwo", 0, "outer").release();
-  innerRing.geometry = meshGeometry(adapter, "gate3.lwo", 0, "inner").release();
+  outerRing.geometry = meshGeometry(adapter, "gate3.lwo", 0, "outer");
+  innerRing.geometry = meshGeometry(adapter, "gate3.lwo", 0, "inner");
   static constexpr const char* kFigureSurfaces[kFigurePartCount] = {"kask", "postac", "skafander", "szyba"};
   for (int part = 0; part < kFigurePartCount; ++part) {
     const std::size_t layer = part == kGlassPart ? 1 : 0;
-    figureParts[part].geometry = meshGeometry(adapter, "kask_separated.lwo", layer, kFigureSurfaces[part]).release();
+    figureParts[part].geometry = meshGeometry(adapter, "kask_separated.lwo", layer, kFigureSurfaces[part]);
   }
 
   camera.updateProjection(screen->settings.width, screen->settings.height);
@@ -137,7 +137,7 @@ void CosmicGate::init() {
   emitter->maxX = kDustHalfWidth;
   emitter->minZ = -kDustHalfWidth;
   emitter->maxZ = kDustHalfWidth;
-  particles.init(adapter, dust, kPointSprites, emitter.release(), false);
+  particles.init(adapter, dust, kPointSprites, std::move(emitter), false);
   particles.origin = kDustOrigin;
   particles.orientation = kDustOrientation;
   particles.depthSorted = true;

@@ -52,10 +52,10 @@ Matrix4 reflection(const Vector4& n) {
 }  // namespace
 
 void CosmicGate::renderEnvironmentCube() {
-  GpuResource* cube = cubeCamera.colorCube;
+  GpuResource* cube = cubeCamera.colorCube.get();
   ConstantBuffer& constants = sceneConstants(*environmentShader, kConstantsTransforms);
   for (int face = 0; face < CubeCamera::kFaceCount; ++face) {
-    context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, kClearToZero, cube, cubeCamera.depthTarget, face));
+    context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, kClearToZero, cube, cubeCamera.depthTarget.get(), face));
     const Matrix4 faceViewProjection = cubeCamera.faceViews[face] * cubeCamera.projection;
     for (const auto& [ring, color] : {std::pair{&outerRing, kOuterCaptureColor}, std::pair{&innerRing, kInnerCaptureColor}}) {
       for (const Matrix4& world : ringWorld) {
@@ -99,7 +99,7 @@ void CosmicGate::drawKaleidoscopeRings(const Matrix4& view, const Matrix4& proje
 void CosmicGate::render(const GBuffer& gBuffer) {
   renderEnvironmentCube();
 
-  GpuResource* depth = screen->depthBuffer;
+  GpuResource* depth = screen->depthBuffer.get();
   bindGBufferPass(*context, gBuffer, depth, kGBufferClear);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   Vector4 eyePosition = camera.eye;

@@ -45,8 +45,8 @@ float4 mainPS(VertexOut input) : SV_TARGET {
 class ModelCulling : public ScreenTest {
  protected:
   void SetUp() override {
-    vs_.reset(compileShader(ShaderStageKind::Vertex, "vs_5_0", kDepthShader, "mainVS"));
-    ps_.reset(compileShader(ShaderStageKind::Pixel, "ps_5_0", kDepthShader, "mainPS"));
+    vs_ = compileShader(ShaderStageKind::Vertex, "vs_5_0", kDepthShader, "mainVS");
+    ps_ = compileShader(ShaderStageKind::Pixel, "ps_5_0", kDepthShader, "mainPS");
     ASSERT_TRUE(vs_ && ps_);
   }
 
@@ -62,13 +62,13 @@ class ModelCulling : public ScreenTest {
     desc.backStencil.function = 1;
     shader.renderState = adapter()->getRenderState(desc);
     adapter()->context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF,
-                                                    currentScreen->backBuffer, currentScreen->depthBuffer, 0));
+                                                    currentScreen->backBuffer.get(), currentScreen->depthBuffer.get(), 0));
     DrawCall call;
     call.shader = &shader;
     call.geometry = &geometry;
     adapter()->context->draw(call);
     adapter()->context->unbindTargets();
-    return readPixels(currentScreen->backBuffer);
+    return readPixels(currentScreen->backBuffer.get());
   }
 
   std::unique_ptr<ShaderBlob> vs_;
@@ -123,7 +123,7 @@ TEST_F(ModelCulling, BackFaceCullingKeepsTheNearSideOfEveryUploadedLayer) {
       fitToClipSpace(*layer);
       Geometry geometry(adapter());
       buildLayerVertexBuffer(geometry, *layer, nullptr);
-      geometry.setFormat(adapter()->defaultFormats[0], kGeometryTriangles);
+      geometry.setFormat(adapter()->defaultFormats[0].get(), kGeometryTriangles);
       geometry.finalize();
       std::vector<std::uint32_t> all = draw(geometry, 0);
       std::vector<std::uint32_t> back = draw(geometry, kRenderCullBack);

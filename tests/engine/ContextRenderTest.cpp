@@ -57,12 +57,12 @@ protected:
   std::unique_ptr<GpuResource> target;
 };
 
-GpuResource* vertexBuffer(const float* positions, int count) {
+std::unique_ptr<GpuResource> vertexBuffer(const float* positions, int count) {
   GpuResourceDesc desc;
   desc.flags = 0x104;
   desc.bitsPerElement = 96;
   desc.width = count;
-  return new GpuResource(currentAdapter, desc, positions, static_cast<std::size_t>(count) * 12);
+  return std::make_unique<GpuResource>(currentAdapter, desc, positions, static_cast<std::size_t>(count) * 12);
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ TEST_F(ContextRender, IndexedDrawWithARangeDrawsOnlyThoseIndices) {
   indexDesc.flags = 0x102;
   indexDesc.bitsPerElement = 16;
   indexDesc.width = 12;
-  geometry.indexResource = new GpuResource(adapter(), indexDesc, indices, sizeof indices);
-  geometry.setFormat(adapter()->defaultFormats[2], 0x10300);
+  geometry.indexResource = std::make_unique<GpuResource>(adapter(), indexDesc, indices, sizeof indices);
+  geometry.setFormat(adapter()->defaultFormats[2].get(), 0x10300);
   geometry.finalize();
   auto shader = colorShader("VS");
   writeColor(*shader, 0.0f, 1.0f, 0.0f);

@@ -27,21 +27,22 @@ float4 VS(float3 p : POSITION) : SV_POSITION { return mul(float4(p, 1), gWorldVi
 float4 PS(float4 p : SV_POSITION) : SV_TARGET { return gColor * gTexture.Sample(gSampler, p.xy); }
 )";
 
-GpuResource* texture(Adapter* adapter, GpuResourceFlags flags, int width, int height, FormatCode format) {
+std::unique_ptr<GpuResource> texture(Adapter* adapter, GpuResourceFlags flags, int width, int height,
+                                     FormatCode format) {
   GpuResourceDesc desc;
   desc.flags = flags;
   desc.format = format;
   desc.width = width;
   desc.height = height;
-  return new GpuResource(adapter, desc);
+  return std::make_unique<GpuResource>(adapter, desc);
 }
 
-GpuResource* buffer(Adapter* adapter, GpuResourceFlags flags, int bits, int count) {
+std::unique_ptr<GpuResource> buffer(Adapter* adapter, GpuResourceFlags flags, int bits, int count) {
   GpuResourceDesc desc;
   desc.flags = flags;
   desc.bitsPerElement = bits;
   desc.width = count;
-  return new GpuResource(adapter, desc);
+  return std::make_unique<GpuResource>(adapter, desc);
 }
 
 }  // namespace
@@ -57,18 +58,18 @@ protected:
       ASSERT_NE(blob, nullptr);
       shader->addStage(*blob);
     }
-    color = std::unique_ptr<GpuResource>(texture(adapter(), 0x10009, 32, 16, kFormatRGBA8));
+    color = texture(adapter(), 0x10009, 32, 16, kFormatRGBA8);
     SamplerDesc samplerDesc;
     shader->setTexture(0, color.get(), adapter()->getSamplerState(samplerDesc));
 
     indexed = std::make_unique<Geometry>(adapter());
     indexed->indexResource = buffer(adapter(), 0x202, 16, 36);
     indexed->vertexResources[0] = buffer(adapter(), 0x204, 96, 24);
-    indexed->setFormat(adapter()->defaultFormats[2], 0x10300);
+    indexed->setFormat(adapter()->defaultFormats[2].get(), 0x10300);
     indexed->finalize();
     plain = std::make_unique<Geometry>(adapter());
     plain->vertexResources[0] = buffer(adapter(), 0x204, 96, 24);
-    plain->setFormat(adapter()->defaultFormats[2], 0x300);
+    plain->setFormat(adapter()->defaultFormats[2].get(), 0x300);
     plain->finalize();
   }
 
@@ -121,11 +122,11 @@ TEST_F(ContextCalls, DrawBindsGeometryAndShaderThenUnbindsTextures) {
   call.shader = shader.get();
   call.geometry = indexed.get();
   ID3D11ShaderResourceView* const view = color->shaderResourceView();
-  ID3D11Buffer* const constants = shader->constantBuffers[0]->buffer;
+  ID3D11Buffer* const constants = shader->constantBuffers[0]->buffer.get();
   {
     testing::InSequence order;
     EXPECT_CALL(mock, IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST));
-    EXPECT_CALL(mock, IASetInputLayout(adapter()->defaultFormats[2]->inputLayout));
+    EXPECT_CALL(mock, IASetInputLayout(adapter()->defaultFormats[2]->inputLayout.get()));
     EXPECT_CALL(mock, IASetIndexBuffer(indexed->indexBuffer, DXGI_FORMAT_R16_UINT, 0));
     EXPECT_CALL(mock, IASetVertexBuffers(0, 4, _, _, _)).WillOnce([&](UINT, UINT, ID3D11Buffer* const* buffers,
                                                                       const UINT* strides, const UINT*) {
@@ -133,8 +134,8 @@ TEST_F(ContextCalls, DrawBindsGeometryAndShaderThenUnbindsTextures) {
       EXPECT_EQ(buffers[1], nullptr);
       EXPECT_EQ(strides[0], 12u);
     });
-    EXPECT_CALL(mock, RSSetState(adapter()->defaultRenderState->rasterizerState));
-    EXPECT_CALL(mock, OMSetBlendState(adapter()->defaultRenderState->blendState, _, 0xFFFFFFFFu));
+    EXPECT_CALL(mock, RSSetState(adapter()->defaultRenderState->rasterizerState.get()));
+    EXPECT_CALL(mock, OMSetBlendState(adapter()->defaultRenderState->blendState.get(), _, 0xFFFFFFFFu));
     EXPECT_CALL(mock, VSSetShader(_, nullptr, 0));
     EXPECT_CALL(mock, VSSetConstantBuffers(0, 8, _)).WillOnce([&](UINT, UINT, ID3D11Buffer* const* buffers) {
       EXPECT_EQ(buffers[0], constants);
@@ -167,7 +168,7 @@ TEST_F(ContextCalls, FullScreenPassDrawsAStripWithoutTouchingInputAssembly) {
 }
 
 TEST_F(ContextCalls, TwoColourTargetsBindTwoViewsAndTwoNullsAndClearBoth) {
-  std::unique_ptr<GpuResource> second(texture(adapter(), 0x10009, 32, 16, kFormatRGBA16F));
+  const std::unique_ptr<GpuResource> second = texture(adapter(), 0x10009, 32, 16, kFormatRGBA16F);
   RenderTargetSet set(kClearColor | kClearDepthStencil, 0xFF000080u, color.get(), nullptr, 0);
   set.color[1] = second.get();
   EXPECT_CALL(mock, OMSetRenderTargets(4, _, nullptr)).WillOnce([&](UINT, ID3D11RenderTargetView* const* views,
@@ -193,7 +194,7 @@ TEST_F(ContextCalls, TwoColourTargetsBindTwoViewsAndTwoNullsAndClearBoth) {
 }
 
 TEST_F(ContextCalls, DepthOnlySetTakesTheViewportFromTheDepthTexture) {
-  std::unique_ptr<GpuResource> depth(texture(adapter(), 0x10010, 24, 12, kFormatDepth24Stencil8));
+  const std::unique_ptr<GpuResource> depth = texture(adapter(), 0x10010, 24, 12, kFormatDepth24Stencil8);
   RenderTargetSet set;
   set.depth = depth.get();
   set.clearFlags = kClearDepthStencil;
@@ -203,15 +204,15 @@ TEST_F(ContextCalls, DepthOnlySetTakesTheViewportFromTheDepthTexture) {
     EXPECT_EQ(v->Width, 24.0f);
     EXPECT_EQ(v->Height, 12.0f);
   });
-  EXPECT_CALL(mock, ClearDepthStencilView(depth->depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0));
+  EXPECT_CALL(mock, ClearDepthStencilView(depth->depthView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0));
   context->bindTargets(set);
 }
 
 TEST_F(ContextCalls, CubeSlicesGetOneViewEach) {
-  std::unique_ptr<GpuResource> cube(texture(adapter(), 0x30009, 16, 16, kFormatRGBA8));
+  const std::unique_ptr<GpuResource> cube = texture(adapter(), 0x30009, 16, 16, kFormatRGBA8);
   RenderTargetSet set(0, 0, cube.get(), nullptr, 3);
   context->bindTargets(set);
-  ID3D11RenderTargetView* const face3 = cube->renderTargetViews[3];
+  ID3D11RenderTargetView* const face3 = cube->renderTargetViews[3].get();
   ASSERT_NE(face3, nullptr);
   set.arraySlice = 4;
   context->bindTargets(set);

@@ -4,6 +4,7 @@
 #include "engine/Context.h"
 #include "engine/RenderTargetSet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
   void render() override {
     Screen* screen = currentScreen;
     currentAdapter->context->bindTargets(
-        RenderTargetSet(kClearColor | kClearDepthStencil, 0x3366CCFFu, screen->backBuffer, screen->depthBuffer, 0));
-    record_.firstPixel = ScreenTest::readPixels(screen->backBuffer)[0];
+        RenderTargetSet(kClearColor | kClearDepthStencil, 0x3366CCFFu, screen->backBuffer.get(), screen->depthBuffer.get(), 0));
+    record_.firstPixel = ScreenTest::readPixels(screen->backBuffer.get())[0];
     currentAdapter->context->unbindTargets();
   }
   void shutdown() override { record_.steps.push_back("shutdown: " + devices()); }
@@ -50,7 +51,7 @@ TEST(DeviceRunLoop, RunsFramesIntoTheBackBufferAndTearsTheDeviceDownAfterShutdow
   settings.width = 96;
   settings.height = 54;
   Record record;
-  kestrix::App::run(new ClearingApp(record), settings);
+  kestrix::App::run(std::make_unique<ClearingApp>(record), settings);
   quitRequested = false;
 
   EXPECT_EQ(record.frames, 3);

@@ -1,12 +1,14 @@
 #include "engine/DiskFileHandler.h"
 #include "engine/File.h"
 #include "engine/Subsystem.h"
+#include "platform/Win32Files.h"
 #include "tests/engine/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -48,7 +50,7 @@ TEST(DiskPathTest, EverySlashBecomesABackslash) {
 TEST_F(FileTest, OpensThroughTheDiskHandlerAndReadsWithPosition) {
   write("data/meshes/a.lwo", "FORM0123");
   LogCapture log;
-  FileRef* ref = openFile("data//meshes//a.lwo");
+  const std::unique_ptr<FileRef> ref = openFile("data//meshes//a.lwo");
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(log.text(), "Open file <data//meshes//a.lwo> for read\n");
   File& file = *ref->file;
@@ -58,16 +60,15 @@ TEST_F(FileTest, OpensThroughTheDiskHandlerAndReadsWithPosition) {
   EXPECT_EQ(file.size, 8);
 
   char buffer[16] = {};
-  EXPECT_TRUE(readFile(ref, buffer, 4));
+  EXPECT_TRUE(readFile(ref.get(), buffer, 4));
   EXPECT_EQ(std::string(buffer, 4), "FORM");
   EXPECT_EQ(file.position, 4);
   // Past the end: what is there is read, good is cleared for good.
-  EXPECT_FALSE(readFile(ref, buffer, 10));
+  EXPECT_FALSE(readFile(ref.get(), buffer, 10));
   EXPECT_EQ(std::string(buffer, 4), "0123");
   EXPECT_EQ(file.position, 8);
   EXPECT_FALSE(file.good);
-  EXPECT_FALSE(readFile(ref, buffer, 0));
-  closeFile(ref);
+  EXPECT_FALSE(readFile(ref.get(), buffer, 0));
 }
 
 TEST_F(FileTest, MissingFilesAndStoppedSubsystemGiveNull) {
@@ -119,9 +120,8 @@ TEST_F(FileTest, Utf16TextFilesAreRefused) {
   }
 }
 
-TEST_F(FileTest, ClosingTwiceIsNotPossibleButAnEmptyRefCloses) {
-  closeFile(new FileRef{nullptr});
-  closeFile(nullptr);
+TEST_F(FileTest, AnEmptyRefClosesAndAFolderDoesNotOpen) {
+  { const FileRef empty; }
   fs::create_directory("folder");
   LogCapture log;
   EXPECT_EQ(openFile("folder"), nullptr);
@@ -129,8 +129,7 @@ TEST_F(FileTest, ClosingTwiceIsNotPossibleButAnEmptyRefCloses) {
 }
 
 TEST(FileDeathTest, ReadsOfTwoGigabytesOrMoreAreProgrammingErrors) {
-  File file{nullptr, FileModeRead, true, true, 0, 0};
-  FileRef ref{&file};
+  FileRef ref(std::make_unique<File>(File{INVALID_HANDLE_VALUE, FileModeRead, true, true, 0, 0}));
   char byte = 0;
   EXPECT_DEATH(readFile(&ref, &byte, kMaxFileRead), "file read of 2 GiB or more");
   EXPECT_DEATH(fileModeName(static_cast<FileMode>(6)), "file mode outside the table");

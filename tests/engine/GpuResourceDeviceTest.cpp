@@ -62,7 +62,7 @@ TEST_F(GpuResourceDevice, CubeFlagMakesSixSlicesViewedAsACube) {
   EXPECT_EQ(cube->desc.mipLevels, 1);
   EXPECT_EQ(cube->desc.bitsPerElement, 32);
   D3D11_TEXTURE2D_DESC texture{};
-  static_cast<ID3D11Texture2D*>(cube->resource)->GetDesc(&texture);
+  static_cast<ID3D11Texture2D*>(cube->resource.get())->GetDesc(&texture);
   EXPECT_EQ(texture.ArraySize, 6u);
   EXPECT_EQ(texture.MiscFlags, UINT{D3D11_RESOURCE_MISC_TEXTURECUBE});
   EXPECT_EQ(texture.BindFlags, UINT{D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET});
@@ -77,7 +77,7 @@ TEST_F(GpuResourceDevice, SixSlicesWithoutTheCubeFlagAreACubeToo) {
   desc.arraySize = 6;
   const auto resource = make(desc);
   D3D11_TEXTURE2D_DESC texture{};
-  static_cast<ID3D11Texture2D*>(resource->resource)->GetDesc(&texture);
+  static_cast<ID3D11Texture2D*>(resource->resource.get())->GetDesc(&texture);
   EXPECT_EQ(texture.MiscFlags, UINT{D3D11_RESOURCE_MISC_TEXTURECUBE});
   D3D11_SHADER_RESOURCE_VIEW_DESC view{};
   resource->shaderResourceView()->GetDesc(&view);
@@ -117,8 +117,8 @@ TEST_F(GpuResourceDevice, WrappedResourceHoldsItsOwnReference) {
   const auto wrapper = make(desc);
   EXPECT_EQ(wrapper->resource, nullptr);
   const auto source = make(textureDesc(0x10009, kFormatRGBA8, 4, 4));
-  wrapper->setResource(source->resource);
-  EXPECT_EQ(wrapper->resource, source->resource);
+  wrapper->setResource(source->resource.get());
+  EXPECT_EQ(wrapper->resource.get(), source->resource.get());
   source->resource->AddRef();
   EXPECT_EQ(source->resource->Release(), 2u);
 }
@@ -141,10 +141,10 @@ TEST_F(GpuResourceDevice, GeometryCountsAndCachedBuffersFollowItsResources) {
   vertex.bitsPerElement = 96;
   vertex.width = 24;
   Geometry geometry(adapter());
-  geometry.indexResource = new GpuResource(adapter(), index);
-  geometry.vertexResources[0] = new GpuResource(adapter(), vertex);
-  geometry.vertexResources[2] = new GpuResource(adapter(), vertex);
-  geometry.setFormat(adapter()->defaultFormats[2], 0x10300);
+  geometry.indexResource = std::make_unique<GpuResource>(adapter(), index);
+  geometry.vertexResources[0] = std::make_unique<GpuResource>(adapter(), vertex);
+  geometry.vertexResources[2] = std::make_unique<GpuResource>(adapter(), vertex);
+  geometry.setFormat(adapter()->defaultFormats[2].get(), 0x10300);
   EXPECT_EQ(geometry.indexCount, 36u);
   EXPECT_EQ(geometry.vertexCount, 24u);
   EXPECT_EQ(geometry.startIndex, 0u);

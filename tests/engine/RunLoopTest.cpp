@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST_F(RunLoopTest, ClosingTheWindowEndsTheLoopAndShutsDownInOrder) {
   std::string title;
   int width = 0;
   int height = 0;
-  kestrix::App::run(new ScriptedApp([&](int frame) {
+  kestrix::App::run(std::make_unique<ScriptedApp>([&](int frame) {
                       framesRun = frame;
                       SDL_Window* window = sdlWindowOf(currentScreen->window);
                       title = SDL_GetWindowTitle(window);
@@ -109,7 +110,7 @@ TEST_F(RunLoopTest, ABurstOfMessagesIsHandledBeforeTheNextFrame) {
   constexpr int kBurst = 200;
   constexpr UINT kUserMessage = 0x0400;
   int waitingAtFrameTwo = -1;
-  kestrix::App::run(new ScriptedApp([&](int frame) {
+  kestrix::App::run(std::make_unique<ScriptedApp>([&](int frame) {
                       HWND window = currentScreen->window;
                       if (frame == 1) {
                         for (int i = 0; i < kBurst; ++i) PostMessageW(window, kUserMessage, i, 0);
@@ -144,7 +145,7 @@ TEST_F(RunLoopTest, TheFirstFrameStepDoesNotCountInit) {
   setPerformanceCounterSource(advancingCount);
   double firstDelta = -1.0;
   double firstTotal = -1.0;
-  kestrix::App::run(new SlowInitApp([&](int frame) {
+  kestrix::App::run(std::make_unique<SlowInitApp>([&](int frame) {
                       if (frame == 1) {
                         firstDelta = globalTimer.delta;
                         firstTotal = globalTimer.total;

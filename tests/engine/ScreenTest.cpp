@@ -11,7 +11,7 @@ using ScreenDevice = ScreenTest;
 TEST_F(ScreenDevice, DefaultFormatsGiveRgba8BackBufferAndDepth24Stencil8) {
   Screen* screen = currentScreen;
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->adapter, currentAdapter);
+  EXPECT_EQ(screen->adapter.get(), currentAdapter);
   EXPECT_EQ(screen->settings.colorFormat, kFormatRGBA8);
   EXPECT_EQ(screen->settings.depthFormat, kFormatDepth24Stencil8);
   EXPECT_EQ(screen->backBuffer->resourceFormat, DXGI_FORMAT_R8G8B8A8_UNORM);
@@ -46,12 +46,12 @@ TEST_F(ScreenDevice, SwapChainHasThreeBuffersAndAWindowedClientOfTheSettingsSize
 TEST_F(ScreenDevice, AdapterStartsWithTheDefaultStateAndFourDefaultFormats) {
   EXPECT_TRUE(adapter()->samplerCache.empty());
   ASSERT_EQ(adapter()->renderStateCache.size(), 1u);
-  EXPECT_EQ(adapter()->renderStateCache.begin()->second, adapter()->defaultRenderState);
+  EXPECT_EQ(adapter()->renderStateCache.begin()->second.get(), adapter()->defaultRenderState);
   const UINT strides[4] = {32, 24, 12, 16};
   const std::size_t lengths[4] = {3, 2, 1, 2};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const VertexFormat* format = adapter()->defaultFormats[i];
+    const VertexFormat* format = adapter()->defaultFormats[i].get();
     ASSERT_NE(format, nullptr);
     EXPECT_NE(format->inputLayout, nullptr);
     EXPECT_EQ(format->strides[0], strides[i]);
@@ -65,7 +65,7 @@ TEST_F(ScreenDevice, PresentsAClearedBackBuffer) {
   const FLOAT color[4] = {0.0f, 1.0f, 0.0f, 1.0f};
   ID3D11RenderTargetView* view = currentScreen->backBuffer->renderTargetView(0);
   adapter()->immediateContext->ClearRenderTargetView(view, color);
-  EXPECT_EQ(readPixels(currentScreen->backBuffer)[0], 0xFF00FF00u);
+  EXPECT_EQ(readPixels(currentScreen->backBuffer.get())[0], 0xFF00FF00u);
   EXPECT_EQ(currentScreen->swapChain->Present(0, 0), S_OK);
 }
 
@@ -73,26 +73,26 @@ TEST_F(ScreenDevice, ASecondScreenIsAProgrammingError) {
   AppSettings settings;
   settings.width = 32;
   settings.height = 32;
-  EXPECT_DEATH(new Screen(settings), "a second Screen");
+  EXPECT_DEATH(Screen second(settings), "a second Screen");
 }
 
 TEST(ScreenLifetime, GivenFormatsAreKeptAndDeletingTheScreenDeletesTheAdapter) {
-  ScreenTest::registerWindowClass();
+  registerHeadlessWindowClass(windowProc);
   AppSettings settings;
   settings.width = 40;
   settings.height = 30;
   settings.colorFormat = kFormatBGRA8;
-  auto* screen = new Screen(settings);
-  EXPECT_EQ(currentScreen, screen);
+  auto screen = std::make_unique<Screen>(settings);
+  EXPECT_EQ(currentScreen, screen.get());
   EXPECT_EQ(screen->settings.colorFormat, kFormatBGRA8);
   EXPECT_EQ(screen->settings.depthFormat, kFormatDepth24Stencil8);
   EXPECT_EQ(screen->backBuffer->resourceFormat, DXGI_FORMAT_B8G8R8A8_UNORM);
   EXPECT_EQ(screen->backBuffer->desc.height, 30);
   EXPECT_NE(currentAdapter, nullptr);
   const HWND window = screen->window;
-  delete screen;
-  currentScreen = nullptr;
+  screen.reset();
+  EXPECT_EQ(currentScreen, nullptr);
   EXPECT_EQ(currentAdapter, nullptr);
   EXPECT_TRUE(IsWindow(window));
-  ScreenTest::closeWindow(window);
+  destroyHeadlessWindow(window);
 }

@@ -45,7 +45,7 @@ TEST_F(ShaderDevice, BufferDeclaredByTwoStagesIsOneBufferWithBothStageBits) {
   EXPECT_EQ(vertex->stage, ShaderStageKind::Vertex);
   EXPECT_NE(shader->stage(ShaderStageKind::Vertex), nullptr);
   EXPECT_NE(shader->stage(ShaderStageKind::Pixel), nullptr);
-  const ConstantBuffer* frame = shader->constantBuffers[0];
+  const ConstantBuffer* frame = shader->constantBuffers[0].get();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->stageMask, 0x11u);
   EXPECT_EQ(frame->bindPoint, 0u);
@@ -54,7 +54,7 @@ TEST_F(ShaderDevice, BufferDeclaredByTwoStagesIsOneBufferWithBothStageBits) {
   EXPECT_EQ(frame->variables.at("gEyePos").offset, 64);
   EXPECT_EQ(frame->variables.at("gEyePos").size, 12);
   EXPECT_EQ(frame->variables.at("gTime").offset, 76);
-  const ConstantBuffer* material = shader->constantBuffers[2];
+  const ConstantBuffer* material = shader->constantBuffers[2].get();
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->stageMask, 0x10u);
   for (int slot : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(shader->constantBuffers[slot], nullptr) << slot;
@@ -69,7 +69,7 @@ TEST_F(ShaderDevice, AddingAStageAgainReplacesIt) {
 }
 
 TEST_F(ShaderDevice, MatricesAreWrittenTransposedAndFloatsCopyTheirDeclaredSize) {
-  ConstantBuffer* frame = shader->constantBuffers[0];
+  ConstantBuffer* frame = shader->constantBuffers[0].get();
   frame->map();
   std::memset(frame->mapped, 0xAB, frame->size);
   Matrix4 m;
@@ -94,7 +94,7 @@ TEST_F(ShaderDevice, MatricesAreWrittenTransposedAndFloatsCopyTheirDeclaredSize)
 }
 
 TEST_F(ShaderDevice, ShortSourceFillsTheRestOfTheVariableWithZeros) {
-  ConstantBuffer* frame = shader->constantBuffers[0];
+  ConstantBuffer* frame = shader->constantBuffers[0].get();
   frame->map();
   std::memset(frame->mapped, 0xAB, frame->size);
   const float x = 5.0f;
@@ -112,7 +112,7 @@ TEST_F(ShaderDevice, ShortSourceFillsTheRestOfTheVariableWithZeros) {
 }
 
 TEST_F(ShaderDevice, UndeclaredNameOrUnmappedWriteStops) {
-  ConstantBuffer* frame = shader->constantBuffers[0];
+  ConstantBuffer* frame = shader->constantBuffers[0].get();
   const float x = 0.0f;
   EXPECT_DEATH(frame->setVariable("gTime", x), "not mapped");
   frame->map();
@@ -146,7 +146,8 @@ TEST_F(ShaderDevice, SetTextureGrowsThePixelListsWithNulls) {
 
 TEST(ShaderCompile, SyntaxErrorLogsTheDiagnosticsAndGivesNoBlob) {
   testing::internal::CaptureStderr();
-  ShaderBlob* blob = compileShader(ShaderStageKind::Pixel, "ps_5_0", "float4 PS( : SV_TARGET { return 0; }", "PS");
+  const std::unique_ptr<ShaderBlob> blob =
+      compileShader(ShaderStageKind::Pixel, "ps_5_0", "float4 PS( : SV_TARGET { return 0; }", "PS");
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(blob, nullptr);
   const std::size_t diagnostics = log.find("Fatal error: ");

@@ -1,38 +1,25 @@
-// Draw calls: instancing with a per-instance stream, a geometry stage expanding points, indexed
-// draws with a start index and base vertex, constant-buffer packing, Map discard between draws,
-// and translated programs made once per shader.
+// Draw calls: instancing with a per-instance stream (and the engine's 76-byte instances with their
+// instance number), a geometry stage expanding points, indexed draws with a start index and base
+// vertex, constant-buffer packing, Map discard between draws, translated programs made once per
+// shader, and pixels discarded or clipped.
 
 #include "platform/D3D11Device.h"
 #include "tests/platform/D3D11TestDevice.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 class D3D11DrawTest : public D3D11Test {
 protected:
-  Ref<ID3D11InputLayout> layout(const std::string& vsSource, std::initializer_list<D3D11_INPUT_ELEMENT_DESC> elements) {
-    const auto bytecode = compileHlsl(vsSource, "main", Stage::Vertex);
-    ID3D11InputLayout* made = nullptr;
-    EXPECT_EQ(device->CreateInputLayout(elements.begin(), static_cast<UINT>(elements.size()), bytecode.data(),
-                                        bytecode.size() * 4, &made),
-              S_OK);
-    return Ref<ID3D11InputLayout>::adopt(made);
-  }
-
-  void bindVertices(UINT slot, ID3D11Buffer* b, UINT stride) {
-    const UINT offset = 0;
-    context->IASetVertexBuffers(slot, 1, &b, &stride, &offset);
-  }
-
-  UINT translations() {
-    D3D11Device* ours = nullptr;
-    EXPECT_EQ(device->QueryInterface(IID_HalvaneD3D11Device, reinterpret_cast<void**>(&ours)), S_OK);
-    const UINT count = ours->gl().shaders.translations();
-    ours->Release();
-    return count;
-  }
+  UINT translations() { return glDeviceOf(device.get()).shaders.translations(); }
 };
+
+// Row n of an instance's WORLD matrix, a float4 at 16 n bytes of slot 1.
+constexpr D3D11_INPUT_ELEMENT_DESC worldRow(UINT n) {
+  return {"WORLD", n, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 16 * n, D3D11_INPUT_PER_INSTANCE_DATA, 1};
+}
 
 const char* const kColouredVertex = R"(
 struct Out { float4 pos : SV_Position; float4 colour : COLOR0; };
@@ -293,10 +280,7 @@ TEST_F(D3D11DrawTest, PerInstanceMatrixRowsFeedAMatrixInput) {
 void main(in float3 _0 : POSITION, in float4 _1 : WORLD0, in float4 _2 : WORLD1, in float4 _3 : WORLD2,
           in float4 _4 : WORLD3, in float4 _5 : COLOR0, out float4 pos : SV_POSITION) { pos = 0; })";
   auto il = layout(stub, {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-                          {"WORLD", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-                          {"WORLD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 16, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-                          {"WORLD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 32, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-                          {"WORLD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 48, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+                          worldRow(0), worldRow(1), worldRow(2), worldRow(3),
                           {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 64, D3D11_INPUT_PER_INSTANCE_DATA, 1}});
   ASSERT_TRUE(il);
   auto vs = vertexShader(R"(
@@ -345,6 +329,104 @@ TEST_F(D3D11DrawTest, BoundObjectsOutliveTheCallersReferencesAndNullPixelStagesW
   context->ClearRenderTargetView(t.view.get(), grey);
   drawFullScreen(nullptr);
   expectRgba(rgba8At(t.texture.get(), 7, 7), {128, 128, 128, 128});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(D3D11DrawTest, InstancesOfSeventySixBytesPlaceAndColourTheirCopiesAndCountFromZero) {
+  // Per instance in slot 1: WORLD0-3 (row-vector matrix rows) and a float3 COLOR0, 76 bytes.
+  struct Instance {
+    float world[4][4];
+    float colour[3];
+  };
+  static_assert(sizeof(Instance) == 76);
+  const std::string vsSource = R"(
+struct Out { float4 pos : SV_Position; nointerpolation float4 colour : COLOR0; };
+Out main(float3 p : POSITION, float4x4 world : WORLD0, float3 colour : COLOR0, uint instance : SV_InstanceID) {
+  Out o; o.pos = mul(float4(p, 1), world); o.colour = float4(colour, (instance + 1) / 16.0); return o;
+})";
+  auto il = layout(vsSource, {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+                              worldRow(0), worldRow(1), worldRow(2), worldRow(3),
+                              {"COLOR", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, 64, D3D11_INPUT_PER_INSTANCE_DATA, 1}});
+  auto vs = vertexShader(vsSource);
+  auto ps = pixelShader(kColouredPixel);
+  // A unit square of two triangles; each instance scales it to a cell of a 4 x 4 grid and moves it there.
+  const float square[] = {0, 0, 0.5f, 1, 0, 0.5f, 0, -1, 0.5f, 0, -1, 0.5f, 1, 0, 0.5f, 1, -1, 0.5f};
+  constexpr int kInstances = 16;
+  constexpr float kCell = 0.5f, kScale = 0.25f;  // clip units
+  std::vector<Instance> instances(kInstances);
+  for (int i = 0; i < kInstances; ++i) {
+    Instance& in = instances[i];
+    in = {};
+    in.world[0][0] = in.world[1][1] = kScale;
+    in.world[2][2] = in.world[3][3] = 1;
+    in.world[3][0] = -1 + (i % 4) * kCell + kScale / 2;
+    in.world[3][1] = 1 - (i / 4) * kCell - kScale / 2;
+    in.colour[0] = (i % 4) / 4.0f;
+    in.colour[1] = (i / 4) / 4.0f;
+    in.colour[2] = 1;
+  }
+  auto perVertex = buffer(D3D11_BIND_VERTEX_BUFFER, square, sizeof square);
+  auto perInstance = buffer(D3D11_BIND_VERTEX_BUFFER, instances.data(), kInstances * sizeof(Instance));
+  RenderTarget t = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  bindTarget(t.view.get());
+  context->IASetInputLayout(il.get());
+  bindVertices(0, perVertex.get(), 12);
+  bindVertices(1, perInstance.get(), sizeof(Instance));
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->VSSetShader(vs.get(), nullptr, 0);
+  context->PSSetShader(ps.get(), nullptr, 0);
+  // From instance 3 on: their data, while the instance number still starts at 0.
+  constexpr int kFirst = 3;
+  context->DrawInstanced(6, kInstances - kFirst, 0, kFirst);
+  const auto pixels = readBack(t.texture.get());
+  for (int i = 0; i < kInstances; ++i) {
+    SCOPED_TRACE(i);
+    const Instance& in = instances[i];
+    // The centre of the moved square, in pixels.
+    const float cx = in.world[3][0] + kScale / 2, cy = in.world[3][1] - kScale / 2;
+    const int x = static_cast<int>((cx + 1) / 2 * kSize), y = static_cast<int>((1 - cy) / 2 * kSize);
+    std::array<std::uint8_t, 4> got{};
+    std::memcpy(got.data(), &pixels[(y * kSize + x) * 4], 4);
+    if (i < kFirst) {
+      expectRgba(got, {0, 0, 0, 0});
+      continue;
+    }
+    expectRgba(got, {static_cast<int>(std::lround(in.colour[0] * 255)), static_cast<int>(std::lround(in.colour[1] * 255)), 255,
+                     static_cast<int>(std::lround((i - kFirst + 1) / 16.0 * 255))});
+  }
+}
+
+TEST_F(D3D11DrawTest, DiscardedAndClippedPixelsWriteNeitherColourNorDepth) {
+  // Left quarter clipped, every third diagonal discarded; then a farther red quad behind.
+  auto holes = pixelShader(R"(
+float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target {
+  clip(float2(1, uv.x - 0.25));
+  if ((uint(pos.x) + uint(pos.y)) % 3 == 0) discard;
+  return float4(1, 1, 1, 1);
+})");
+  auto red = pixelShader("float4 main() : SV_Target { return float4(1, 0, 0, 1); }");
+  RenderTarget t = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  DepthTarget depth = depthTarget();
+  context->ClearDepthStencilView(depth.view.get(), D3D11_CLEAR_DEPTH, 1, 0);
+  bindTarget(t.view.get(), depth.view.get());
+  drawFullScreen(holes.get());
+  // The quad's z of 0.5 lands at 0.7 in this depth range: behind what the first draw wrote.
+  const D3D11_VIEWPORT behind{0, 0, kSize, kSize, 0.4f, 1.0f};
+  context->RSSetViewports(1, &behind);
+  drawFullScreen(red.get());
+  const auto pixels = readBack(t.texture.get());
+  int wrong = 0;
+  for (UINT y = 0; y < kSize; ++y) {
+    for (UINT x = 0; x < kSize; ++x) {
+      const bool kept = (x + 0.5f) / kSize >= 0.25f && (x + y) % 3 != 0;
+      const std::uint8_t* p = &pixels[(y * kSize + x) * 4];
+      wrong += !(p[0] == 255 && p[1] == (kept ? 255 : 0) && p[2] == (kept ? 255 : 0) && p[3] == 255);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/platform/D3D11TestDevice.h"
 
+#include "platform/D3D11Device.h"
 #include "platform/D3DCompiler.h"
 
 #include <cstring>
@@ -38,6 +39,13 @@ void expectRgba(const std::array<std::uint8_t, 4>& actual, const std::array<int,
   for (int c = 0; c < 4; ++c)
     EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c << " of (" << int(actual[0]) << ", " << int(actual[1])
                                                    << ", " << int(actual[2]) << ", " << int(actual[3]) << ")";
+}
+
+GlDevice& glDeviceOf(ID3D11Device* device) {
+  D3D11Device* ours = nullptr;
+  EXPECT_EQ(device->QueryInterface(IID_HalvaneD3D11Device, reinterpret_cast<void**>(&ours)), S_OK);
+  ours->Release();  // the caller holds the device
+  return ours->gl();
 }
 
 void D3D11Test::SetUp() {
@@ -82,6 +90,21 @@ Ref<ID3D11GeometryShader> D3D11Test::geometryShader(const std::string& source, c
                                           [&](const void* c, SIZE_T n, ID3D11GeometryShader** s) {
                                             return device->CreateGeometryShader(c, n, nullptr, s);
                                           });
+}
+
+Ref<ID3D11InputLayout> D3D11Test::layout(const std::string& vsSource,
+                                        std::initializer_list<D3D11_INPUT_ELEMENT_DESC> elements) {
+  const auto bytecode = compileHlsl(vsSource, "main", Stage::Vertex);
+  ID3D11InputLayout* made = nullptr;
+  EXPECT_EQ(device->CreateInputLayout(elements.begin(), static_cast<UINT>(elements.size()), bytecode.data(),
+                                      bytecode.size() * 4, &made),
+            S_OK);
+  return Ref<ID3D11InputLayout>::adopt(made);
+}
+
+void D3D11Test::bindVertices(UINT slot, ID3D11Buffer* vertices, UINT stride) {
+  const UINT offset = 0;
+  context->IASetVertexBuffers(slot, 1, &vertices, &stride, &offset);
 }
 
 Ref<ID3D11Buffer> D3D11Test::buffer(UINT bindFlags, const void* data, UINT bytes, D3D11_USAGE usage) {

@@ -39,6 +39,11 @@ protected:
   Ref<ID3D11PixelShader> pixelShader(const std::string& source, const char* entry = "main");
   Ref<ID3D11GeometryShader> geometryShader(const std::string& source, const char* entry = "main");
 
+  // An input layout of the elements, checked against the vertex stage compiled from the source.
+  Ref<ID3D11InputLayout> layout(const std::string& vsSource, std::initializer_list<D3D11_INPUT_ELEMENT_DESC> elements);
+  // One vertex buffer at the slot, from its start.
+  void bindVertices(UINT slot, ID3D11Buffer* vertices, UINT stride);
+
   Ref<ID3D11Buffer> buffer(UINT bindFlags, const void* data, UINT bytes, D3D11_USAGE usage = D3D11_USAGE_IMMUTABLE);
   RenderTarget target(DXGI_FORMAT format, UINT width = kSize, UINT height = kSize);
   Ref<ID3D11SamplerState> sampler(D3D11_FILTER filter, D3D11_TEXTURE_ADDRESS_MODE address,
@@ -81,6 +86,10 @@ protected:
 // A vertex stage making a full-target strip from SV_VertexID (4 vertices: a quad), uv from the
 // top left.
 extern const char* const kFullScreenVertexHlsl;
+
+// The GL side of one of the layer's devices.
+class GlDevice;
+GlDevice& glDeviceOf(ID3D11Device* device);
 
 // Expects each channel within tolerance.
 void expectRgba(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance = 1);

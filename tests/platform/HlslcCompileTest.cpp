@@ -2,6 +2,7 @@
 
 #include "platform/D3DCompiler.h"
 #include "platform/ShaderBytecode.h"
+#include "tests/platform/BakedShaders.h"
 #include "tests/platform/CompileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -107,35 +106,12 @@ TEST_F(Hlslc, BadCommandLinesFail) {
   EXPECT_FALSE(fs::exists(out));
 }
 
-// The entries a program's manifest line names: entry -> stage extension.
-std::map<std::string, std::string> manifestOf(const fs::path& program) {
-  std::ifstream in(program);
-  std::map<std::string, std::string> entries;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string slashes, keyword;
-    if (!(words >> slashes >> keyword) || slashes != "//" || keyword != "entries:") continue;
-    for (std::string item; words >> item;) {
-      const size_t colon = item.find(':');
-      if (colon != std::string::npos) entries[item.substr(0, colon)] = item.substr(colon + 1);
-    }
-    break;
-  }
-  return entries;
-}
-
 TEST(ShaderBake, EveryManifestEntryHasItsStageFile) {
-  const std::map<std::string, Stage> stages = {{"vs", Stage::Vertex}, {"hs", Stage::Hull}, {"ds", Stage::Domain},
-                                               {"gs", Stage::Geometry}, {"ps", Stage::Pixel}};
-  const fs::path root = HALVANE_SOURCE_DIR;
   int checked = 0;
-  for (const auto& file : fs::directory_iterator(root / "data" / "shaders")) {
-    if (file.path().extension() != ".hlsl") continue;
-    const std::string program = file.path().stem().string();
-    for (const auto& [entry, extension] : manifestOf(file.path())) {
-      const fs::path blob = root / "data" / "binShaders" / (program + entry + "." + extension);
-      const std::vector<uint8_t> code = bytesOf(blob);
-      EXPECT_EQ(shader_bytecode::stageOf(code.data(), code.size()), stages.at(extension)) << blob;
+  for (const BakedProgram& program : bakedPrograms()) {
+    for (const BakedStage& stage : program.stages) {
+      const std::vector<uint8_t> code = bytesOf(stage.file);
+      EXPECT_EQ(shader_bytecode::stageOf(code.data(), code.size()), stage.stage) << stage.file;
       ++checked;
     }
   }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    for (int i = 0; i < SceneCount; ++i) demo.scenes.push_back(new RecordingScene(i, calls, progress));
+    for (int i = 0; i < SceneCount; ++i) demo.scenes.push_back(std::make_unique<RecordingScene>(i, calls, progress));
     demo.timeline.load();
     demo.attachTimelineHandlers();
     globalTimer.delta = kFrame;
@@ -58,7 +59,6 @@ protected:
   }
 
   void TearDown() override {
-    for (Scene* scene : demo.scenes) delete scene;
     demo.scenes.clear();
     quitRequested = false;
   }

@@ -7,6 +7,7 @@
 #include "tests/engine/LogCapture.h"
 #include "tests/production/ProductionScreen.h"
 #include "toolkit/ShaderLoader.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <sys/wait.h>
 
@@ -65,24 +66,7 @@ protected:
   }
 
   static std::vector<std::uint32_t> backBuffer() {
-    auto* source = static_cast<ID3D11Texture2D*>(currentScreen->backBuffer->resource);
-    D3D11_TEXTURE2D_DESC desc{};
-    source->GetDesc(&desc);
-    desc.Usage = D3D11_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    ID3D11Texture2D* staging = nullptr;
-    EXPECT_EQ(adapter()->device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-    ID3D11DeviceContext* context = adapter()->immediateContext;
-    context->CopyResource(staging, source);
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    EXPECT_EQ(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
-    std::vector<std::uint32_t> pixels(desc.Width * desc.Height);
-    for (UINT y = 0; y < desc.Height; ++y)
-      std::memcpy(&pixels[y * desc.Width], static_cast<const std::uint8_t*>(mapped.pData) + y * mapped.RowPitch,
-                  desc.Width * 4);
-    context->Unmap(staging, 0);
-    staging->Release();
+    std::vector<std::uint32_t> pixels = readTexels32(adapter(), currentScreen->backBuffer.get());
     for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
     return pixels;
   }
@@ -111,7 +95,7 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
   demo.init();
   EXPECT_EQ(demo.scenes.size(), static_cast<std::size_t>(SceneCount));
   EXPECT_NE(demo.musicChannel, 0u);
-  EXPECT_NE(demo.gBuffer.textures[3], nullptr);
+  EXPECT_NE(demo.gBuffer.textures[3].get(), nullptr);
 
   // The tunnel seen from outside: orange glowing gates on the dark.
   const auto opening = playTo(demo, 5.0);
@@ -134,7 +118,7 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
   EXPECT_FALSE(quitRequested);
 
   demo.shutdown();
-  for (Scene* scene : demo.scenes) EXPECT_EQ(scene, nullptr);
+  for (const std::unique_ptr<Scene>& scene : demo.scenes) EXPECT_EQ(scene, nullptr);
 }
 
 TEST_F(DemoFrames, AMissingStageFileStopsTheDemoBeforeTheFirstFrame) {

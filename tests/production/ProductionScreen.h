@@ -7,10 +7,9 @@
 #include "engine/Screen.h"
 #include "engine/Subsystem.h"
 #include "platform/WicImaging.h"
-#include "platform/Win32Messages.h"
-#include "platform/Win32Window.h"
 #include "toolkit/SpriteOverlay.h"
 #include "toolkit/TextureCache.h"
+#include "tools/headless/HeadlessScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +20,8 @@ protected:
 
   static void SetUpTestSuite() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (currentScreen) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = u"Halvane";
-    RegisterClassW(&windowClass);
-    AppSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    new Screen(settings);
+    // Kept to process exit.
+    if (!currentScreen) openHeadlessScreen(kWidth, kHeight).release();
   }
 
   void SetUp() override {

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 class SceneFixture : public testing::Test {
@@ -30,7 +29,7 @@ protected:
 
   static void SetUpTestSuite() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (!currentScreen) openHeadlessScreen(kSmallWidth, kSmallHeight);
+    if (!currentScreen) openHeadlessScreen(kSmallWidth, kSmallHeight).release();  // kept to process exit
   }
 
   // The post stack loads its programs through the file handler: once, after the level is up.
@@ -52,7 +51,7 @@ protected:
 
   static Screen* screen() { return currentScreen; }
   static Adapter* adapter() { return currentAdapter; }
-  static Context* context() { return currentAdapter->context; }
+  static Context* context() { return currentAdapter->context.get(); }
   static GBuffer& gBuffer() {
     static GBuffer buffer;
     return buffer;
@@ -68,11 +67,8 @@ protected:
 
   // An RGBA8 target as 0xAABBGGRR texels, rows top first.
   static std::vector<std::uint32_t> readRgba8(GpuResource* texture) {
-    TextureReadback readback(currentAdapter, texture);
-    std::vector<std::uint32_t> texels(static_cast<std::size_t>(readback.width()) * readback.height());
-    EXPECT_TRUE(readback.read([&](UINT y, const std::uint8_t* row) {
-      std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row, readback.width() * 4);
-    }));
+    std::vector<std::uint32_t> texels = readTexels32(currentAdapter, texture);
+    EXPECT_FALSE(texels.empty());
     return texels;
   }
 

@@ -34,7 +34,7 @@ protected:
     builder.addBox({0, 0, 0, 0}, {2, 2, 2, 0});
     box = std::make_unique<Geometry>(adapter());
     builder.upload(*box, kResourceUsageImmutable);
-    box->setFormat(adapter()->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+    box->setFormat(adapter()->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
     box->finalize();
     camera.lookAt({0, 0, -4, 0}, {0, 0, 0, 0}, {0, 1, 0, 0});
     camera.updateProjection(width(), height());
@@ -42,7 +42,7 @@ protected:
 
   // The box into the G-buffer with the material, seen from the camera.
   void drawBox(const Matrix4& world) {
-    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer, 0x000000FF);
+    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer.get(), 0x000000FF);
     ConstantBuffer& material = sceneConstants(*program, 1);
     material.map();
     setMaterial(material, kMaterial);
@@ -67,20 +67,20 @@ protected:
 
 TEST_F(ScenePasses, TheGBufferHoldsTheMaterialAndTheFacingNormal) {
   drawBox(Matrix4::identity());
-  const auto base = centre(gBuffer().textures[0]);
+  const auto base = centre(gBuffer().textures[0].get());
   EXPECT_NEAR(base[0], 0.6f, 1e-3f);
   EXPECT_NEAR(base[1], 0.3f, 1e-3f);
   EXPECT_NEAR(base[3], 0.25f, 1e-3f);
-  const auto normalDepth = centre(gBuffer().textures[1]);
+  const auto normalDepth = centre(gBuffer().textures[1].get());
   EXPECT_NEAR(normalDepth[2], -1.0f, 1e-3f);  // the front face, towards the camera
   EXPECT_NEAR(normalDepth[3], 3.0f, 1e-2f);   // view depth of the face at z = -1
-  const auto specular = centre(gBuffer().textures[2]);
+  const auto specular = centre(gBuffer().textures[2].get());
   EXPECT_NEAR(specular[0], 0.04f, 1e-3f);
   EXPECT_NEAR(specular[3], 0.5f, 1e-3f);
-  const auto emissive = centre(gBuffer().textures[3]);
+  const auto emissive = centre(gBuffer().textures[3].get());
   EXPECT_NEAR(emissive[2], 1.0f, 1e-3f);
   // The corner stays as cleared.
-  EXPECT_EQ(readHalf4(gBuffer().textures[1])[0][2], 0.0f);
+  EXPECT_EQ(readHalf4(gBuffer().textures[1].get())[0][2], 0.0f);
 }
 
 TEST_F(ScenePasses, AnInnerFaceSeenThroughAnUnculledDrawFacesTheViewer) {
@@ -91,7 +91,7 @@ TEST_F(ScenePasses, AnInnerFaceSeenThroughAnUnculledDrawFacesTheViewer) {
   program = loadSceneProgram(adapter(), "gbuffer", entries, &unculled);
   camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
   drawBox(Matrix4::identity());
-  const auto normalDepth = centre(gBuffer().textures[1]);
+  const auto normalDepth = centre(gBuffer().textures[1].get());
   EXPECT_NEAR(normalDepth[2], -1.0f, 1e-3f);
   EXPECT_NEAR(normalDepth[3], 1.0f, 1e-2f);
 }
@@ -105,21 +105,21 @@ TEST_F(ScenePasses, LightsAndImageLightingLightTheBoxAndThePostChainReachesTheBa
   lights.initLineLights();
   lights.addPointLight({0, 0, -3, 0}, {1, 1, 1, 0}, 8.0f, 10.0f, true);
   const std::unique_ptr<GpuResource> lit = createSceneTarget(adapter(), *screen());
-  renderLightPasses(*context(), lights, gBuffer(), screen()->depthBuffer, camera, lit.get());
+  renderLightPasses(*context(), lights, gBuffer(), screen()->depthBuffer.get(), camera, lit.get());
   const auto litCentre = centre(lit.get());
   EXPECT_GT(litCentre[0], 0.01f);
   EXPECT_EQ(readHalf4(lit.get())[0][0], 0.0f);
 
   ImageLighting imageLighting;
   imageLighting.init(context(), adapter(), screen());
-  renderSceneImageLighting(imageLighting, *context(), screen()->depthBuffer, lit.get(),
+  renderSceneImageLighting(imageLighting, *context(), screen()->depthBuffer.get(), lit.get(),
                            loadTexture(adapter(), "blue1024_nohdr.dds"), camera, gBuffer());
   const auto withImageLighting = centre(lit.get());
   EXPECT_GT(withImageLighting[2], litCentre[2] + 0.1f);  // the emissive blue at least
 
   applyPostChain(*context(), {defaultPostEntry(PostEffectType::ToneMapping)}, lit.get(), *screen(), gBuffer(),
                  camera);
-  const auto picture = readRgba8(screen()->backBuffer);
+  const auto picture = readRgba8(screen()->backBuffer.get());
   EXPECT_GT((picture[height() / 2 * width() + width() / 2] >> 16) & 0xFF, 0x40u);
   EXPECT_EQ(PostStack::instance().queueCount, 0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,9 +21,9 @@ struct Swarm {
     provider.rotationSpeed = {2.05f, 1.025f, 1.025f, 0.0f};
     provider.orbitFrequency = {1.0f, 1.0f, 1.0f, 0.0f};
     provider.orbitRadius = 0.2f;
-    auto* attractor = new Attractor;
+    auto attractor = std::make_unique<Attractor>();
     attractor->setup(0, 700, &provider, &generator);
-    manager.add(0, attractor);
+    manager.add(0, std::move(attractor));
   }
 
   SphereNoiseAttractorParticlePositionGenerator generator;
@@ -127,15 +128,15 @@ struct RecordingAttractor : Attractor {
 TEST(AttractorManager, RunsInAscendingIdOrderOnEachRangeAndKeepsTheFirstOfAnId) {
   std::vector<int> log;
   AttractorManager manager;
-  auto* second = new RecordingAttractor(&log, 2);
+  auto second = std::make_unique<RecordingAttractor>(&log, 2);
   second->setup(10, 5, nullptr, nullptr);
-  auto* first = new RecordingAttractor(&log, 1);
+  auto first = std::make_unique<RecordingAttractor>(&log, 1);
   first->setup(0, 10, nullptr, nullptr);
-  manager.add(2, second);
-  manager.add(1, first);
-  RecordingAttractor duplicate(&log, 99);
-  manager.add(1, &duplicate);
-  EXPECT_EQ(manager.attractors.at(1), first);
+  const Attractor* kept = first.get();
+  manager.add(2, std::move(second));
+  manager.add(1, std::move(first));
+  manager.add(1, std::make_unique<RecordingAttractor>(&log, 99));
+  EXPECT_EQ(manager.attractors.at(1).get(), kept);
 
   std::vector<AttractorParticle> particles(15);
   manager.update(particles.data(), 0.0f, 0.0f, 0.0f, 0.0f);

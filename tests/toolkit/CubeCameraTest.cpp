@@ -37,15 +37,8 @@ void expectRows(const Matrix4& m, const float (&rows)[4][4], const char* what) {
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(m.m[i][j], rows[i][j], 1e-5f) << what << " row " << i << " column " << j;
 }
 
-struct OwnedCube : CubeCamera {
-  ~OwnedCube() {
-    delete colorCube;
-    delete depthTarget;
-  }
-};
-
 TEST_F(CubeCapture, FaceViewsFollowTheCubeFaceOrder) {
-  OwnedCube origin;
+  CubeCamera origin;
   origin.init(adapter(), {0, 0, 0, 0}, 8);
   expectRows(origin.faceViews[0], {{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}}, "+X");
   const Vector4 ahead = Vector4{1, 0, 0, 1} * origin.faceViews[0];
@@ -53,7 +46,7 @@ TEST_F(CubeCapture, FaceViewsFollowTheCubeFaceOrder) {
   expectRows(origin.faceViews[2], {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0}, {0, 0, 0, 1}}, "+Y");
   expectRows(origin.faceViews[3], {{1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}}, "-Y");
 
-  OwnedCube gate;
+  CubeCamera gate;
   gate.init(adapter(), {0, 0.01f, 256, 0}, 8);
   const Vector4 last0 = gate.faceViews[0].row(3);
   EXPECT_NEAR(last0.x, 256.0f, 1e-3f);
@@ -73,7 +66,7 @@ TEST_F(CubeCapture, FaceViewsFollowTheCubeFaceOrder) {
 }
 
 TEST_F(CubeCapture, ABoxRoundTheCentreLandsOnTheMatchingSlices) {
-  OwnedCube cube;
+  CubeCamera cube;
   cube.init(adapter(), {0, 0, 0, 0}, 16);
 
   Shader shader(adapter());
@@ -92,11 +85,11 @@ TEST_F(CubeCapture, ABoxRoundTheCentreLandsOnTheMatchingSlices) {
   MeshBuilder builder;
   builder.addBox({0, 0, 0, 0}, {10, 10, 10, 0});
   builder.upload(box, kResourceUsageImmutable);
-  box.setFormat(adapter()->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+  box.setFormat(adapter()->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
   box.finalize();
 
   for (int face = 0; face < CubeCamera::kFaceCount; ++face) {
-    RenderTargetSet set(kClearColor | kClearDepthStencil, 0x00000000, cube.colorCube, cube.depthTarget, face);
+    RenderTargetSet set(kClearColor | kClearDepthStencil, 0x00000000, cube.colorCube.get(), cube.depthTarget.get(), face);
     adapter()->context->bindTargets(set);
     shader.constantBuffers[0]->map();
     shader.constantBuffers[0]->setMatrix("gWorldViewProj", cube.faceViews[face] * cube.projection);
@@ -109,7 +102,7 @@ TEST_F(CubeCapture, ABoxRoundTheCentreLandsOnTheMatchingSlices) {
   }
 
   // Read every slice back through a staging array of the same shape.
-  ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(cube.colorCube->resource);
+  ID3D11Texture2D* source = static_cast<ID3D11Texture2D*>(cube.colorCube->resource.get());
   D3D11_TEXTURE2D_DESC desc{};
   source->GetDesc(&desc);
   desc.Usage = D3D11_USAGE_STAGING;

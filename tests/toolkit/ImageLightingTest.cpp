@@ -39,7 +39,7 @@ TEST_F(ImageLightingRendering, LookupTableIsDrawnOnceAtInitAndHoldsTheSplitSum) 
   EXPECT_EQ(lighting.lookupTexture->desc.width, 512);
   EXPECT_EQ(lighting.lookupTexture->desc.format, kFormatRG16F);
 
-  const std::vector<float> table = readFloats(lighting.lookupTexture);
+  const std::vector<float> table = readFloats(lighting.lookupTexture.get());
   const auto at = [&](float nv, float roughness) {
     const int x = std::clamp(static_cast<int>(nv * 512), 0, 511);
     const int y = std::clamp(static_cast<int>(roughness * 512), 0, 511);
@@ -63,7 +63,7 @@ TEST_F(ImageLightingRendering, LookupTableIsDrawnOnceAtInitAndHoldsTheSplitSum) 
   render(lighting, &recording.context);
   render(lighting, &recording.context);
   EXPECT_EQ(recording.recorder.draws.size(), 6u);
-  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.lookupTexture));
+  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.lookupTexture.get()));
 }
 
 TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
@@ -83,8 +83,8 @@ TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
     EXPECT_EQ(draws[1].pixelViews[0], lighting.bloomTargetA->shaderResourceView());
     EXPECT_EQ(draws[2].target, scene->lit->renderTargetView(0));
     EXPECT_EQ(draws[2].pixelViews[kBloomSlot], lighting.bloomTargetB->shaderResourceView());
-    EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetA));
-    EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetB));
+    EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetA.get()));
+    EXPECT_TRUE(contains(recording.recorder.clearedTargets, lighting.bloomTargetB.get()));
     EXPECT_FALSE(contains(recording.recorder.clearedTargets, scene->lit.get()));
   }
   lighting.bloomEnabled = false;
@@ -97,8 +97,8 @@ TEST_F(ImageLightingRendering, BloomPassesFeedTheCompositeOrAreSkipped) {
   EXPECT_EQ(draws[0].pixelViews[4], scene->depth->shaderResourceView());
   EXPECT_EQ(draws[0].pixelViews[5], environment->shaderResourceView());
   EXPECT_EQ(draws[0].pixelViews[6], lighting.lookupTexture->shaderResourceView());
-  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.bloomTargetA));
-  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.bloomTargetB));
+  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.bloomTargetA.get()));
+  EXPECT_FALSE(contains(recording.recorder.boundTargets, lighting.bloomTargetB.get()));
   EXPECT_TRUE(recording.recorder.clearedTargets.empty());
 }
 
@@ -159,7 +159,7 @@ TEST_F(ImageLightingRendering, StatesAndTruncatedHalfSizeTargets) {
   ImageLighting lighting;
   lighting.init(context(), adapter(), currentScreen);
   currentScreen->settings = saved;
-  for (GpuResource* target : {lighting.bloomTargetA, lighting.bloomTargetB}) {
+  for (GpuResource* target : {lighting.bloomTargetA.get(), lighting.bloomTargetB.get()}) {
     EXPECT_EQ(target->desc.width, 959);
     EXPECT_EQ(target->desc.height, 539);
     EXPECT_EQ(target->desc.format, kFormatRGBA16F);

@@ -118,10 +118,11 @@ TEST_F(LightSetRendering, EmptySetDrawsNothingButBindsTheGBufferAndWritesTheCame
   EXPECT_TRUE(recording.recorder.draws.empty());
 
   const auto pixel = static_cast<std::uint32_t>(ShaderStageKind::Pixel);
-  for (Shader* program : {lights.pointLightProgram, lights.directionalLightProgram, lights.lineLightProgram}) {
+  for (Shader* program :
+       {lights.pointLightProgram.get(), lights.directionalLightProgram.get(), lights.lineLightProgram.get()}) {
     const auto& mapped = recording.recorder.mappedResources;
-    EXPECT_EQ(std::count(mapped.begin(), mapped.end(), program->constantBuffers[0]->buffer), 1);
-    EXPECT_EQ(std::count(mapped.begin(), mapped.end(), program->constantBuffers[1]->buffer), 0);
+    EXPECT_EQ(std::count(mapped.begin(), mapped.end(), program->constantBuffers[0]->buffer.get()), 1);
+    EXPECT_EQ(std::count(mapped.begin(), mapped.end(), program->constantBuffers[1]->buffer.get()), 0);
     ASSERT_GE(program->views[pixel].size(), 5u);
     for (int slot = 0; slot < 4; ++slot)
       EXPECT_EQ(program->views[pixel][slot], scene->gBuffer.textures[slot]->shaderResourceView());

@@ -74,8 +74,8 @@ struct Material {
 struct DeferredScene {
   DeferredScene(Adapter* adapter, std::int32_t w, std::int32_t h) : width(w), height(h) {
     gBuffer.create(adapter, w, h);
-    depth.reset(createPassTexture(adapter, w, h, kFormatDepth24Stencil8, kResourceDepthStencil));
-    lit.reset(createPassTexture(adapter, w, h, kFormatRGBA16F, kResourceRenderTarget));
+    depth = createPassTexture(adapter, w, h, kFormatDepth24Stencil8, kResourceDepthStencil);
+    lit = createPassTexture(adapter, w, h, kFormatRGBA16F, kResourceRenderTarget);
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(w, h);
   }
@@ -124,12 +124,12 @@ protected:
     kestrix::Subsystem::setGlobalLevel(0);
   }
 
-  static Context* context() { return adapter()->context; }
+  static Context* context() { return adapter()->context.get(); }
 
   Geometry* upload(const MeshBuilder& builder) {
     auto geometry = std::make_unique<Geometry>(adapter());
     builder.upload(*geometry, kResourceUsageImmutable);
-    geometry->setFormat(adapter()->defaultFormats[0], kGeometryTriangles | kGeometryIndex16);
+    geometry->setFormat(adapter()->defaultFormats[0].get(), kGeometryTriangles | kGeometryIndex16);
     geometry->finalize();
     shapes.push_back(std::move(geometry));
     return shapes.back().get();
@@ -144,16 +144,16 @@ protected:
 
   // Binds the G-buffer and depth of s as targets, cleared to (0, 0, 0, 1) and depth 1.
   void beginGeometry(DeferredScene& s) {
-    RenderTargetSet targets(kClearColor | kClearDepthStencil, 0x000000FF, s.gBuffer.textures[0], s.depth.get(), 0);
-    for (int i = 1; i < 4; ++i) targets.color[i] = s.gBuffer.textures[i];
+    RenderTargetSet targets(kClearColor | kClearDepthStencil, 0x000000FF, s.gBuffer.textures[0].get(), s.depth.get(), 0);
+    for (int i = 1; i < 4; ++i) targets.color[i] = s.gBuffer.textures[i].get();
     context()->bindTargets(targets);
   }
 
   void drawShape(DeferredScene& s, Geometry* shape, const Matrix4& world, const Material& material) {
     Matrix4 viewProjection;
     s.camera.viewProjection(viewProjection);
-    ConstantBuffer* transforms = writer->constantBuffers[0];
-    ConstantBuffer* materialConstants = writer->constantBuffers[1];
+    ConstantBuffer* transforms = writer->constantBuffers[0].get();
+    ConstantBuffer* materialConstants = writer->constantBuffers[1].get();
     transforms->map();
     transforms->setMatrix("gWorldViewProj", world * viewProjection);
     transforms->setMatrix("gWorldView", world * s.camera.view());
@@ -269,7 +269,7 @@ protected:
 class RecordingScope {
 public:
   explicit RecordingScope(Adapter* a)
-      : adapter(a), real(a->immediateContext), recorder(real), context(a, &recorder) {
+      : adapter(a), real(a->immediateContext.get()), recorder(real), context(a, &recorder) {
     adapter->immediateContext = &recorder;
   }
   ~RecordingScope() { adapter->immediateContext = real; }

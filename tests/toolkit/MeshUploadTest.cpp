@@ -48,7 +48,7 @@ TEST_F(MeshUpload, BuilderUploadsIndexAndVertexBuffers) {
   EXPECT_EQ(geometry.vertexResources[0]->desc.flags, 0x104u);
   EXPECT_EQ(geometry.vertexResources[0]->desc.bitsPerElement, 256);
   EXPECT_EQ(geometry.vertexResources[0]->desc.width, 24);
-  geometry.setFormat(adapter()->defaultFormats[0], kGeometryIndex16 | kGeometryTriangles);
+  geometry.setFormat(adapter()->defaultFormats[0].get(), kGeometryIndex16 | kGeometryTriangles);
   EXPECT_EQ(geometry.indexCount, 36u);
   EXPECT_EQ(geometry.vertexCount, 24u);
   // The builder keeps its arrays after the upload.
@@ -94,7 +94,7 @@ TEST_F(MeshUpload, BothUploadsDrawWhatTheyHold) {
   builder.addQuad({-1, -1, 0, 0}, {1, 0, 0, 0}, {0, 2, 0, 0});
   Geometry quad(adapter());
   builder.upload(quad, kResourceUsageImmutable);
-  quad.setFormat(adapter()->defaultFormats[0], kGeometryIndex16 | kGeometryTriangles);
+  quad.setFormat(adapter()->defaultFormats[0].get(), kGeometryIndex16 | kGeometryTriangles);
   quad.finalize();
 
   LwoWriter w;
@@ -105,11 +105,11 @@ TEST_F(MeshUpload, BothUploadsDrawWhatTheyHold) {
   ASSERT_NE(mesh, nullptr);
   Geometry model(adapter());
   buildLayerVertexBuffer(model, *mesh->layers[0], mesh->findSurface("s"));
-  model.setFormat(adapter()->defaultFormats[0], kGeometryTriangles);
+  model.setFormat(adapter()->defaultFormats[0].get(), kGeometryTriangles);
   model.finalize();
 
   adapter()->context->bindTargets(
-      RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF, currentScreen->backBuffer, currentScreen->depthBuffer, 0));
+      RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF, currentScreen->backBuffer.get(), currentScreen->depthBuffer.get(), 0));
   for (Geometry* geometry : {&quad, &model}) {
     DrawCall call;
     call.shader = &shader;
@@ -118,7 +118,7 @@ TEST_F(MeshUpload, BothUploadsDrawWhatTheyHold) {
   }
   adapter()->context->unbindTargets();
 
-  const std::vector<std::uint32_t> pixels = readPixels(currentScreen->backBuffer);
+  const std::vector<std::uint32_t> pixels = readPixels(currentScreen->backBuffer.get());
   for (int y : {2, kHeight / 2, kHeight - 3}) {
     EXPECT_EQ(pixels[static_cast<std::size_t>(y * kWidth + 4)], 0xFFFF0000u) << "left, row " << y;
     EXPECT_EQ(pixels[static_cast<std::size_t>(y * kWidth + kWidth - 5)], 0xFF0000FFu) << "right, row " << y;

@@ -25,7 +25,7 @@ protected:
   int cellIndexOf(const Particle& p) {
     grid.insert(&p, 1);
     if (grid.touchedCount == 0) return -1;
-    return static_cast<int>(grid.touchedCells[0] - grid.cells);
+    return static_cast<int>(grid.touchedCells[0] - grid.cells.data());
   }
 
   ParticleGrid grid;

@@ -16,15 +16,15 @@ namespace {
 
 class ParticleRendering : public ScreenTest {
 protected:
-  static GpuResource* target(FormatCode format, GpuResourceFlags bind) {
+  static std::unique_ptr<GpuResource> target(FormatCode format, GpuResourceFlags bind) {
     return createPassTexture(adapter(), kWidth, kHeight, format, bind);
   }
 
   // The renderers load the baked programs under data/ through the file handler.
   void SetUp() override {
     kestrix::Subsystem::setGlobalLevel(0x7f);
-    for (auto& colour : colours) colour.reset(target(kFormatRGBA8, kResourceRenderTarget));
-    depth.reset(target(kFormatDepth24Stencil8, kResourceDepthStencil));
+    for (auto& colour : colours) colour = target(kFormatRGBA8, kResourceRenderTarget);
+    depth = target(kFormatDepth24Stencil8, kResourceDepthStencil);
     camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
     camera.updateProjection(kWidth, kHeight);
   }
@@ -63,7 +63,7 @@ TEST_F(ParticleRendering, PointSpriteIsARoundSoftSpriteAtItsParticle) {
   sprites.update(&red, 1);
 
   bindTargets(1);
-  sprites.draw(adapter()->context, camera, 1);
+  sprites.draw(adapter()->context.get(), camera, 1);
   adapter()->context->unbindTargets();
   const std::vector<std::uint32_t> pixels = readPixels(colours[0].get());
   EXPECT_GT(at(pixels, kWidth / 2, kHeight / 2) & 0xFF, 200u);  // red, blended over black
@@ -72,7 +72,7 @@ TEST_F(ParticleRendering, PointSpriteIsARoundSoftSpriteAtItsParticle) {
 
   // Zero particles draw nothing.
   bindTargets(1);
-  sprites.draw(adapter()->context, camera, 0);
+  sprites.draw(adapter()->context.get(), camera, 0);
   adapter()->context->unbindTargets();
   EXPECT_EQ(at(readPixels(colours[0].get()), kWidth / 2, kHeight / 2), 0u);
 }
@@ -88,7 +88,7 @@ TEST_F(ParticleRendering, InstancedQuadSpansSizeFromThePositionCorner) {
   plates.update(&plate, 1);
 
   bindTargets(4);
-  plates.draw(adapter()->context, camera, 1);
+  plates.draw(adapter()->context.get(), camera, 1);
   adapter()->context->unbindTargets();
   const std::vector<std::uint32_t> base = readPixels(colours[0].get());
   const std::uint32_t inside = at(base, kWidth * 5 / 8, kHeight * 3 / 8);
@@ -106,11 +106,11 @@ TEST_F(ParticleRendering, SystemCreatesTheRendererOfItsKind) {
   ParticleSystem sprites;
   ParticleSpawnParams params;
   params.maxCount = 16;
-  sprites.init(adapter(), params, 1, new SphereEmitter, false);
-  EXPECT_NE(dynamic_cast<PointSpriteRenderer*>(sprites.renderer), nullptr);
+  sprites.init(adapter(), params, 1, std::make_unique<SphereEmitter>(), false);
+  EXPECT_NE(dynamic_cast<PointSpriteRenderer*>(sprites.renderer.get()), nullptr);
   ParticleSystem plates;
-  plates.init(adapter(), params, 2, new PlaneEmitter, true);
-  EXPECT_NE(dynamic_cast<InstancedMeshRenderer*>(plates.renderer), nullptr);
+  plates.init(adapter(), params, 2, std::make_unique<PlaneEmitter>(), true);
+  EXPECT_NE(dynamic_cast<InstancedMeshRenderer*>(plates.renderer.get()), nullptr);
   EXPECT_EQ(plates.liveCount, 16);
   EXPECT_DEATH(createParticleRenderer(4), "renderer kind");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -25,7 +26,7 @@ struct RecordingRenderer : ParticleRenderer {
 
 // A system set up as init would, with a recording renderer in place of the GPU one.
 struct TestSystem {
-  TestSystem(ParticleEmitter* emitter, float rate, float life, std::int32_t maxCount, bool isStatic = false) {
+  TestSystem(std::unique_ptr<ParticleEmitter> emitter, float rate, float life, std::int32_t maxCount, bool isStatic = false) {
     ParticleSpawnParams params;
     params.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
     params.colorA = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -39,8 +40,10 @@ struct TestSystem {
     system.spawnParams = params;
     system.isStatic = isStatic;
     system.particles.assign(static_cast<std::size_t>(maxCount), Particle{});
-    system.renderer = renderer = new RecordingRenderer;
-    system.emitter = emitter;
+    auto recording = std::make_unique<RecordingRenderer>();
+    renderer = recording.get();
+    system.renderer = std::move(recording);
+    system.emitter = std::move(emitter);
     if (isStatic) system.spawnAll();
   }
 
@@ -54,8 +57,8 @@ struct TestSystem {
   Camera camera;
 };
 
-SphereEmitter* shell(float radius) {
-  auto* emitter = new SphereEmitter;
+std::unique_ptr<SphereEmitter> shell(float radius) {
+  auto emitter = std::make_unique<SphereEmitter>();
   emitter->innerRadius = radius;
   emitter->outerRadius = radius;
   return emitter;
@@ -84,7 +87,7 @@ TEST(ParticleSystem, EmitsOnTheClockOfEarlierFramesAndMovesNewParticlesAtOnce) {
 }
 
 TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
-  TestSystem plane(new PlaneEmitter, 1.0f, 1.0f, 4, true);
+  TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 4, true);
   seedRandom(99);
   plane.system.spawnAll();
   seedRandom(99);
@@ -103,7 +106,7 @@ TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
 }
 
 TEST(ParticleSystem, OrientationAndOriginPlaceNewParticles) {
-  TestSystem plane(new PlaneEmitter, 1.0f, 1.0f, 2, false);
+  TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 2, false);
   // A quarter turn about z carries +y velocity onto -x for row vectors.
   const float h = std::sqrt(0.5f);
   plane.system.orientation = {0.0f, 0.0f, h, h};
@@ -175,7 +178,7 @@ TEST(ParticleSystem, StaticSystemsOnlySortAndUpload) {
 
 TEST(ParticleSystem, CallbackAndGravityRunForLiveParticles) {
   int calls = 0;
-  TestSystem dust(new PlaneEmitter, 1000.0f, 10.0f, 3);
+  TestSystem dust(std::make_unique<PlaneEmitter>(), 1000.0f, 10.0f, 3);
   dust.system.spawnParams.gravity = 10.0f;
   dust.system.callbackContext = &calls;
   dust.system.particleCallback = [](void* context, Particle*) { ++*static_cast<int*>(context); };

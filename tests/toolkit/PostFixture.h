@@ -46,13 +46,12 @@ protected:
     return shared;
   }
 
-  static Context* context() { return adapter()->context; }
+  static Context* context() { return adapter()->context.get(); }
 
   // A render target and shader resource, optionally with contents (rows of width texels).
   static std::unique_ptr<GpuResource> texture(FormatCode format, const void* data = nullptr, std::size_t size = 0,
                                               int width = kWidth, int height = kHeight) {
-    return std::unique_ptr<GpuResource>(
-        createPassTexture(adapter(), width, height, format, kResourceRenderTarget, data, size));
+    return createPassTexture(adapter(), width, height, format, kResourceRenderTarget, data, size);
   }
 
   static std::unique_ptr<GpuResource> rgba8(const std::vector<std::uint32_t>& texels) {
@@ -96,8 +95,8 @@ protected:
   void apply(GpuResource* source, GpuResource* finalTarget, GpuResource* normalDepth = nullptr,
              GpuResource* depth = nullptr) {
     GBuffer gBuffer;
-    gBuffer.textures[1] = normalDepth;
+    gBuffer.textures[1].reset(normalDepth);
     stack()->apply(context(), source, finalTarget, gBuffer, depth, camera());
-    gBuffer.textures[1] = nullptr;  // the caller's
+    gBuffer.textures[1].release();  // the caller's
   }
 };

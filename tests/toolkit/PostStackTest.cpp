@@ -80,21 +80,21 @@ TEST_F(PostRouting, EntriesChainFromSourceThroughPongAndPingToTheFinalTarget) {
     SCOPED_TRACE(route.name);
     fill(source.get(), kSource);
     fill(finalTarget.get(), kStaleFinal);
-    fill(stack()->pingTarget, kStalePing);
-    fill(stack()->pongTarget, kStalePong);
+    fill(stack()->pingTarget.get(), kStalePing);
+    fill(stack()->pongTarget.get(), kStalePong);
     for (const PostEffectEntry& entry : route.entries) push(entry);
     apply(source.get(), finalTarget.get());
     EXPECT_EQ(stack()->queueCount, 0);
     EXPECT_EQ(readPixels(finalTarget.get())[kWidth * 10 + 20], asRead(route.finalColour));
-    EXPECT_EQ(packedHalf(readHalfTexels(stack()->pongTarget)), route.pongColour);
-    EXPECT_EQ(packedHalf(readHalfTexels(stack()->pingTarget)), route.pingColour);
+    EXPECT_EQ(packedHalf(readHalfTexels(stack()->pongTarget.get())), route.pongColour);
+    EXPECT_EQ(packedHalf(readHalfTexels(stack()->pingTarget.get())), route.pingColour);
   }
 }
 
 TEST_F(PostRouting, FeedbackHistoryStartsAtZeroAndKeepsTheLastResult) {
   PostStack fresh;
   fresh.feedback.init(adapter(), *currentScreen);
-  for (float value : readHalfTexels(fresh.feedback.historyTarget)) ASSERT_EQ(value, 0.0f);
+  for (float value : readHalfTexels(fresh.feedback.historyTarget.get())) ASSERT_EQ(value, 0.0f);
 
   // The first frame mixes the source with the zero history; the next one mixes with that.
   auto source = texture(kFormatRGBA16F);
@@ -104,7 +104,7 @@ TEST_F(PostRouting, FeedbackHistoryStartsAtZeroAndKeepsTheLastResult) {
   fresh.feedback.currentFrameIntensity = 1.0f;
   fresh.feedback.apply(context(), source.get(), output.get());
   EXPECT_FLOAT_EQ(readHalfTexels(output.get())[0], 0.5f);
-  EXPECT_FLOAT_EQ(readHalfTexels(fresh.feedback.historyTarget)[0], 0.5f);
+  EXPECT_FLOAT_EQ(readHalfTexels(fresh.feedback.historyTarget.get())[0], 0.5f);
   fresh.feedback.apply(context(), source.get(), output.get());
   EXPECT_FLOAT_EQ(readHalfTexels(output.get())[0], 0.75f);
 }
@@ -120,7 +120,7 @@ TEST_F(PostRouting, AmbientOcclusionSetUpDrawsTexelsThenOffsets) {
   fresh.ambientOcclusion.init(adapter(), *currentScreen, 45.0f, 2048.0f);
   EXPECT_EQ(randomState(), after78);
 
-  const std::uint32_t firstTexel = readPixels(fresh.ambientOcclusion.randomTexture)[0];
+  const std::uint32_t firstTexel = readPixels(fresh.ambientOcclusion.randomTexture.get())[0];
   for (int c = 0; c < 4; ++c)
     EXPECT_EQ(channel(firstTexel, c), static_cast<int>(static_cast<float>(draws[c]) / 32767.0f * 255.0f));
 
@@ -190,8 +190,8 @@ TEST_F(PostRouting, EntryParametersReachTheirEffects) {
 
 TEST_F(PostRouting, TargetsHaveTheScreenSizeOrHalfOfIt) {
   EXPECT_EQ(stack()->queue.size(), 10u);
-  for (const GpuResource* target : {stack()->pingTarget, stack()->pongTarget, stack()->feedback.historyTarget,
-                                    stack()->depthOfField.blurredTarget}) {
+  for (const GpuResource* target : {stack()->pingTarget.get(), stack()->pongTarget.get(),
+                                    stack()->feedback.historyTarget.get(), stack()->depthOfField.blurredTarget.get()}) {
     EXPECT_EQ(target->desc.width, kWidth);
     EXPECT_EQ(target->desc.height, kHeight);
     EXPECT_EQ(target->desc.format, kFormatRGBA16F);

@@ -22,13 +22,11 @@ protected:
     sky.init(adapter());
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      slot->reset(createPassTexture(adapter(), kWidth, kHeight, format, flags));
+      *slot = createPassTexture(adapter(), kWidth, kHeight, format, flags);
     }
   }
 
   void TearDown() override {
-    delete sky.shader;
-    delete sky.box;
     releaseTextures();
     kestrix::Subsystem::setGlobalLevel(0);
   }
@@ -39,7 +37,7 @@ protected:
     camera.lookAt(eye, target, {0, 1, 0, 0});
     camera.updateProjection(kWidth, kHeight);
     adapter()->context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, 0, colour.get(), depth.get(), 0));
-    sky.draw(adapter()->context, camera);
+    sky.draw(adapter()->context.get(), camera);
     adapter()->context->unbindTargets();
     return readPixels(colour.get());
   }

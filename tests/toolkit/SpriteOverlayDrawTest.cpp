@@ -26,7 +26,7 @@ protected:
     overlay.init(adapter(), currentScreen);
     for (auto [slot, flags, format] : {std::tuple{&colour, kResourceRenderTarget, kFormatRGBA8},
                                        std::tuple{&depth, kResourceDepthStencil, kFormatDepth24Stencil8}}) {
-      slot->reset(createPassTexture(adapter(), kWidth, kHeight, format, flags));
+      *slot = createPassTexture(adapter(), kWidth, kHeight, format, flags);
     }
   }
 
@@ -58,7 +58,7 @@ protected:
   // Clears to black, runs the drawing, and reads the target back.
   template <class Draw>
   std::vector<std::uint32_t> render(Draw draw) {
-    Context* context = adapter()->context;
+    Context* context = adapter()->context.get();
     context->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF, colour.get(), depth.get(), 0));
     draw(context);
     context->unbindTargets();

@@ -174,8 +174,9 @@ TEST(Models, CrystalStandsOnTheOriginAndStaysSmall) {
   EXPECT_GT(bounds.high.y, 3.0f);
   EXPECT_LT(bounds.high.y, 6.0f);
   EXPECT_LT(bounds.high.x - bounds.low.x, 2.5f);
-  EXPECT_GE(crystal.layers[0].polygons.size(), 20u);
-  EXPECT_LE(crystal.layers[0].polygons.size(), 60u);
+  // Drawn up to 90,000 times a frame.
+  EXPECT_GE(crystal.layers[0].polygons.size(), 8u);
+  EXPECT_LE(crystal.layers[0].polygons.size(), 16u);
 }
 
 TEST(Models, ObeliskIsAboutEightUnitsTallOnTheGround) {

@@ -7,49 +7,22 @@
 #include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "platform/BassTestSeam.h"
-#include "platform/Win32Window.h"
 #include "production/Demo.h"
 #include "tools/framecapture/FrameSheet.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/OpaqueImage.h"
 #include "tools/toolsupport/AtomicFile.h"
 #include "tools/toolsupport/PngFile.h"
 #include "tools/toolsupport/ToolError.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr std::int32_t kSubsystemsRunning = 0x7f;
-
-// The back buffer's pixels, opaque.
-datagen::RgbaImage readBackBuffer(Adapter& adapter, GpuResource& backBuffer) {
-  auto* source = static_cast<ID3D11Texture2D*>(backBuffer.resource);
-  D3D11_TEXTURE2D_DESC desc{};
-  source->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  desc.MiscFlags = 0;
-  ID3D11Texture2D* staging = nullptr;
-  if (adapter.device->CreateTexture2D(&desc, nullptr, &staging) != S_OK) datagen::toolFailure("cannot read the frame");
-  adapter.immediateContext->CopyResource(staging, source);
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (adapter.immediateContext->Map(staging, 0, D3D11_MAP_READ, 0, &mapped) != S_OK) {
-    staging->Release();
-    datagen::toolFailure("cannot map the frame");
-  }
-  datagen::RgbaImage image(static_cast<int>(desc.Width), static_cast<int>(desc.Height));
-  for (UINT y = 0; y < desc.Height; ++y) {
-    std::memcpy(image.at(0, static_cast<int>(y)), static_cast<const std::uint8_t*>(mapped.pData) + y * mapped.RowPitch,
-                desc.Width * 4);
-    for (UINT x = 0; x < desc.Width; ++x) image.at(static_cast<int>(x), static_cast<int>(y))[3] = 255;
-  }
-  adapter.immediateContext->Unmap(staging, 0);
-  staging->Release();
-  return image;
-}
 
 // One frame step on both clocks, as the run loop's ticks would give it.
 void advanceClocks(double dt) {
@@ -57,14 +30,6 @@ void advanceClocks(double dt) {
     timer->delta = dt;
     timer->total += dt;
   }
-}
-
-void registerWindowClass() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = u"Halvane";
-  RegisterClassW(&windowClass);
 }
 
 }  // namespace
@@ -76,17 +41,13 @@ std::string captureFileName(const std::string& outDir, double t) {
 }
 
 void runCapture(const CaptureOptions& options) {
-  AppSettings settings;
-  settings.width = options.width;
-  settings.height = options.height;
-  appSettings = settings;
-  registerWindowClass();
-  currentScreen = new Screen(settings);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(options.width, options.height, windowProc);
+  appSettings = screen->settings;
   kestrix::Subsystem::setGlobalLevel(kSubsystemsRunning);
 
   // Pinned before the track starts, so the music clock never runs on its own.
   bassTestPinPosition(0, 0.0);
-  auto* demo = new Demo;
+  auto demo = std::make_unique<Demo>();
   demo->init();
   globalTimer.reset();
   sceneTimer.reset();
@@ -104,7 +65,7 @@ void runCapture(const CaptureOptions& options) {
       demo->render();
     }
     const std::string path = captureFileName(options.outDir, captureTime);
-    datagen::RgbaImage frame = readBackBuffer(*currentAdapter, *currentScreen->backBuffer);
+    datagen::RgbaImage frame = readOpaqueImage(screen->adapter.get(), screen->backBuffer.get(), "the frame");
     datagen::writeFileAtomically(path, datagen::encodePng(frame));
     std::fprintf(stderr, "framecapture: %s at %.6f s of music time\n", path.c_str(), demo->musicTime);
     if (!options.sheetPath.empty()) sheetFrames.push_back({captureTime, std::move(frame)});
@@ -115,8 +76,7 @@ void runCapture(const CaptureOptions& options) {
   }
 
   demo->shutdown();
-  delete demo;
+  demo.reset();
   kestrix::Subsystem::setGlobalLevel(0);
-  delete currentScreen;
-  currentScreen = nullptr;
+  closeHeadlessScreen(std::move(screen));
 }

@@ -6,6 +6,7 @@
 #include "engine/Adapter.h"
 #include "engine/Context.h"
 #include "platform/D3D11.h"
+#include "platform/D3D11Ref.h"
 
 class ForwardingDeviceContext : public ID3D11DeviceContext {
 public:
@@ -165,5 +166,5 @@ public:
 
 private:
   Adapter& adapter;
-  ID3D11DeviceContext* original;
+  D3D11Ref<ID3D11DeviceContext> original;
 };

@@ -2,12 +2,23 @@
 // A Screen on a window of the "Halvane" class, for programs that render without a display.
 
 #include "engine/Screen.h"
+#include "platform/Win32Messages.h"
+#include "platform/Win32Window.h"
 
 #include <cstdint>
+#include <memory>
 
-// Selects the offscreen video and dummy audio drivers unless the environment names others,
-// registers the window class and opens a Screen of the given size.
-Screen* openHeadlessScreen(std::int32_t width, std::int32_t height);
+// Selects the offscreen video and dummy audio drivers unless the environment names others and
+// registers the "Halvane" window class with the window procedure.
+void registerHeadlessWindowClass(WNDPROC windowProcedure = DefWindowProcW);
 
-// Deletes the Screen and destroys its window.
-void closeHeadlessScreen(Screen* screen);
+// Registers the class, then opens a Screen of the given size on a window of it.
+[[nodiscard]] std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height,
+                                                         WNDPROC windowProcedure = DefWindowProcW);
+
+// Destroys the window and drops the messages its destruction posted (the run loop's window
+// procedure posts the quit message).
+void destroyHeadlessWindow(HWND window);
+
+// Deletes the Screen, then destroys its window.
+void closeHeadlessScreen(std::unique_ptr<Screen> screen);

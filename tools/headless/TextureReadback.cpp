@@ -1,7 +1,9 @@
 #include "tools/headless/TextureReadback.h"
 
+#include <cstring>
+
 TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
-    : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource)) {
+    : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource.get())) {
   source_->GetDesc(&desc_);
   D3D11_TEXTURE2D_DESC staging = desc_;
   staging.MipLevels = 1;
@@ -10,22 +12,28 @@ TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
   staging.BindFlags = 0;
   staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
   staging.MiscFlags = 0;
-  if (FAILED(adapter_->device->CreateTexture2D(&staging, nullptr, &staging_))) staging_ = nullptr;
-}
-
-TextureReadback::~TextureReadback() {
-  if (staging_) staging_->Release();
+  if (FAILED(adapter_->device->CreateTexture2D(&staging, nullptr, staging_.put()))) staging_ = {};
 }
 
 bool TextureReadback::read(const RowReader& rowReader) {
   if (!staging_) return false;
-  ID3D11DeviceContext* immediate = adapter_->immediateContext;
-  immediate->CopyResource(staging_, source_);
+  ID3D11DeviceContext* immediate = adapter_->immediateContext.get();
+  immediate->CopyResource(staging_.get(), source_);
   D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(immediate->Map(staging_, 0, D3D11_MAP_READ, 0, &mapped))) return false;
+  if (FAILED(immediate->Map(staging_.get(), 0, D3D11_MAP_READ, 0, &mapped))) return false;
   if (rowReader)
     for (UINT y = 0; y < desc_.Height; ++y)
       rowReader(y, static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch);
-  immediate->Unmap(staging_, 0);
+  immediate->Unmap(staging_.get(), 0);
   return true;
+}
+
+std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture) {
+  TextureReadback readback(adapter, texture);
+  std::vector<std::uint32_t> texels(static_cast<std::size_t>(readback.width()) * readback.height());
+  const bool read = readback.read([&](UINT y, const std::uint8_t* row) {
+    std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row, readback.width() * sizeof(std::uint32_t));
+  });
+  if (!read) texels.clear();
+  return texels;
 }

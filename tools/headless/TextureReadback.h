@@ -3,9 +3,11 @@
 
 #include "engine/Adapter.h"
 #include "engine/GpuResource.h"
+#include "platform/D3D11Ref.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TextureReadback {
 public:
@@ -13,9 +15,6 @@ public:
   using RowReader = std::function<void(UINT y, const std::uint8_t* texels)>;
 
   TextureReadback(Adapter* adapter, GpuResource* texture);
-  ~TextureReadback();
-  TextureReadback(const TextureReadback&) = delete;
-  TextureReadback& operator=(const TextureReadback&) = delete;
 
   // Copies the texture's current contents out, waits for them and hands each row to rowReader
   // (none: only waits). False when the staging texture cannot be made or mapped.
@@ -29,5 +28,9 @@ private:
   Adapter* adapter_;
   ID3D11Texture2D* source_;
   D3D11_TEXTURE2D_DESC desc_{};
-  ID3D11Texture2D* staging_ = nullptr;
+  D3D11Ref<ID3D11Texture2D> staging_;
 };
+
+// The texels of a four-byte-per-texel texture in row order, each as its bytes read little
+// end first (0xAABBGGRR for RGBA8); empty when the texture cannot be read back.
+std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture);

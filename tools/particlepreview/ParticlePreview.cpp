@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -37,8 +38,8 @@ ParticlePreview::ParticlePreview(Adapter* adapter, Screen* screen)
   camera_.lookAt({-1.5f, 3.2f, -9.0f, 0.0f}, {0.5f, 0.2f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   camera_.updateProjection(width_, height_);
   gBuffer_.create(adapter, width_, height_);
-  depth_.reset(createPassTexture(adapter, width_, height_, kFormatDepth24Stencil8, kResourceDepthStencil));
-  lit_.reset(createPassTexture(adapter, width_, height_, kFormatRGBA16F, kResourceRenderTarget));
+  depth_ = createPassTexture(adapter, width_, height_, kFormatDepth24Stencil8, kResourceDepthStencil);
+  lit_ = createPassTexture(adapter, width_, height_, kFormatRGBA16F, kResourceRenderTarget);
   sky_.init(adapter);
 
   lights_.adapter = adapter;
@@ -47,20 +48,16 @@ ParticlePreview::ParticlePreview(Adapter* adapter, Screen* screen)
   lights_.addPointLight({4.0f, 1.4f, 4.5f, 1.0f}, {0.2f, 0.65f, 1.0f, 1.0f}, 9.0f, 120.0f, true);
   lights_.addPointLight({0.5f, 1.8f, 10.0f, 1.0f}, {1.0f, 0.25f, 0.7f, 1.0f}, 11.0f, 160.0f, true);
   lights_.addPointLight({0.5f, 1.0f, -2.5f, 1.0f}, {1.0f, 0.9f, 0.75f, 1.0f}, 6.0f, 40.0f, true);
-  imageLighting_.init(adapter->context, adapter, screen);
+  imageLighting_.init(adapter->context.get(), adapter, screen);
 
   spawnPlates();
   spawnDust();
 }
 
-ParticlePreview::~ParticlePreview() {
-  delete sky_.shader;
-  delete sky_.box;
-  releaseTextures();
-}
+ParticlePreview::~ParticlePreview() { releaseTextures(); }
 
 void ParticlePreview::spawnPlates() {
-  PlaneEmitter* field = new PlaneEmitter;
+  auto field = std::make_unique<PlaneEmitter>();
   field->minX = -11.0f;
   field->maxX = 11.0f;
   field->minZ = -4.0f;
@@ -73,7 +70,7 @@ void ParticlePreview::spawnPlates() {
   params.life = 1.0f;
   params.maxCount = kPlateCount;
   plates_.origin = {0.0f, -1.0f, 0.0f, 1.0f};
-  plates_.init(adapter_, params, 2, field, true);
+  plates_.init(adapter_, params, 2, std::move(field), true);
   for (Particle& plate : plates_.particles) {
     plate.orientation = randomPlateOrientation(0.6f);
     plate.position.y += randomUnit() * 0.4f;
@@ -82,7 +79,7 @@ void ParticlePreview::spawnPlates() {
 }
 
 void ParticlePreview::spawnDust() {
-  SphereEmitter* shell = new SphereEmitter;
+  auto shell = std::make_unique<SphereEmitter>();
   shell->innerRadius = 3.0f;
   shell->outerRadius = 12.0f;
   ParticleSpawnParams params;
@@ -94,14 +91,14 @@ void ParticlePreview::spawnDust() {
   params.maxCount = kDustCount;
   dust_.origin = {0.0f, 1.5f, 5.0f, 1.0f};
   dust_.depthSorted = true;
-  dust_.init(adapter_, params, 1, shell, true);
+  dust_.init(adapter_, params, 1, std::move(shell), true);
   dust_.update(camera_);
 }
 
 void ParticlePreview::render() {
-  Context* context = adapter_->context;
-  RenderTargetSet geometry(kClearColor | kClearDepthStencil, 0x00000000, gBuffer_.textures[0], depth_.get(), 0);
-  for (int i = 1; i < 4; ++i) geometry.color[i] = gBuffer_.textures[i];
+  Context* context = adapter_->context.get();
+  RenderTargetSet geometry(kClearColor | kClearDepthStencil, 0x00000000, gBuffer_.textures[0].get(), depth_.get(), 0);
+  for (int i = 1; i < 4; ++i) geometry.color[i] = gBuffer_.textures[i].get();
   context->bindTargets(geometry);
   plates_.renderer->draw(context, camera_, plates_.liveCount);
   context->unbindTargets();

@@ -10,21 +10,22 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: particlepreview <file.png>\n");
     return 2;
   }
-  Screen* screen = openHeadlessScreen(640, 360);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(640, 360);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   {
-    ParticlePreview preview(screen->adapter, screen);
+    ParticlePreview preview(screen->adapter.get(), screen.get());
     preview.render();
     datagen::writeFileAtomically(argv[1], datagen::encodePng(preview.picture()));
   }
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   SDL_Quit();
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/OpaqueImage.h"
 #include "tools/postchain/TestScene.h"
 #include "tools/toolsupport/AtomicFile.h"
 #include "tools/toolsupport/PngFile.h"
@@ -29,19 +29,8 @@
 
 namespace {
 
-GpuResource* floatTexture(Adapter* adapter, int width, int height, const std::vector<float>& texels) {
+std::unique_ptr<GpuResource> floatTexture(Adapter* adapter, int width, int height, const std::vector<float>& texels) {
   return createPassTexture(adapter, width, height, kFormatRGBA32F, 0, texels.data(), texels.size() * sizeof(float));
-}
-
-datagen::RgbaImage readBack(Adapter* adapter, GpuResource* target) {
-  TextureReadback readback(adapter, target);
-  datagen::RgbaImage image(static_cast<int>(readback.width()), static_cast<int>(readback.height()));
-  if (!readback.read([&](UINT y, const std::uint8_t* texels) {
-        std::memcpy(image.at(0, static_cast<int>(y)), texels, readback.width() * 4);
-      }))
-    datagen::toolFailure("cannot read the final target back");
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  return image;
 }
 
 void push(PostStack& stack, PostEffectType type) {
@@ -59,8 +48,8 @@ void push(PostStack& stack, PostEffectType type) {
 }
 
 void renderChain(const std::string& path, int width, int height) {
-  Screen* screen = openHeadlessScreen(width, height);
-  Adapter* adapter = screen->adapter;
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
+  Adapter* adapter = screen->adapter.get();
   kestrix::Subsystem::setGlobalLevel(0x7f);
   {
     Camera camera;
@@ -70,22 +59,21 @@ void renderChain(const std::string& path, int width, int height) {
     stack.init(adapter, *screen, camera);
 
     const postchain::TestScene scene = postchain::castTestScene(width, height, camera.nearPlane, camera.farPlane);
-    GpuResource* colour = floatTexture(adapter, width, height, scene.color);
-    GpuResource* depth = floatTexture(adapter, width, height, scene.depth);
+    const std::unique_ptr<GpuResource> colour = floatTexture(adapter, width, height, scene.color);
+    const std::unique_ptr<GpuResource> depth = floatTexture(adapter, width, height, scene.depth);
     GBuffer gBuffer;
     gBuffer.textures[1] = floatTexture(adapter, width, height, scene.normalDepth);
-    std::unique_ptr<GpuResource> finalTarget(
-        createPassTexture(adapter, width, height, kFormatRGBA8, kResourceRenderTarget));
+    const std::unique_ptr<GpuResource> finalTarget =
+        createPassTexture(adapter, width, height, kFormatRGBA8, kResourceRenderTarget);
 
     using enum PostEffectType;
     for (PostEffectType type : {Ssao, Bloom, DepthOfField, ToneMapping, Fxaa, Grain}) push(stack, type);
-    stack.apply(adapter->context, colour, finalTarget.get(), gBuffer, depth, camera);
-    datagen::writeFileAtomically(path, datagen::encodePng(readBack(adapter, finalTarget.get())));
-    delete colour;
-    delete depth;
+    stack.apply(adapter->context.get(), colour.get(), finalTarget.get(), gBuffer, depth.get(), camera);
+    datagen::writeFileAtomically(path,
+                                 datagen::encodePng(readOpaqueImage(adapter, finalTarget.get(), "the final target")));
   }
   kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(screen);
+  closeHeadlessScreen(std::move(screen));
   SDL_Quit();
 }
 

@@ -161,7 +161,7 @@ TEST_F(CosmicGateFrame, TheRingProgramKeepsOnlyTheSideTheNormalPointsTo) {
   Shader& program = *scene->kaleidoscopeShader;
   for (float side : {1.0f, -1.0f}) {
     SCOPED_TRACE(side);
-    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer, 0x000000FF);
+    bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer.get(), 0x000000FF);
     ConstantBuffer& material = sceneConstants(program, 1);
     material.map();
     setMaterial(material, {{0.5f, 0.5f, 0.5f, 0}, {}, 0.5f, 0.5f, {1, 0.5f, 0.25f, 0}});
@@ -180,7 +180,7 @@ TEST_F(CosmicGateFrame, TheRingProgramKeepsOnlyTheSideTheNormalPointsTo) {
     for (const TransformNode* ring : {&scene->outerRing, &scene->innerRing}) drawWhole(*context(), program, *ring->geometry);
     context()->unbindTargets();
 
-    const auto normals = readHalf4(gBuffer().textures[1]);
+    const auto normals = readHalf4(gBuffer().textures[1].get());
     int kept = 0, wrongSide = 0;
     for (int y = 0; y < height(); ++y)
       for (int x = 0; x < width(); ++x) {
@@ -206,8 +206,8 @@ TEST_F(CosmicGateFrame, TheMirrorMakesTheGBufferSymmetric) {
     SCOPED_TRACE(c.mode);
     scene->kaleidoscopeMode = c.mode;
     scene->render(gBuffer());
-    const auto normals = readHalf4(gBuffer().textures[1]);
-    const auto emissive = readHalf4(gBuffer().textures[3]);
+    const auto normals = readHalf4(gBuffer().textures[1].get());
+    const auto emissive = readHalf4(gBuffer().textures[3].get());
     int coveredCount = 0, unlike = 0, glowing = 0;
     for (int y = 0; y < height(); ++y)
       for (int x = 0; x < width(); ++x) {
@@ -237,7 +237,7 @@ TEST_F(CosmicGateFrame, TransitionOutFadesTheFrameToBlack) {
     SCOPED_TRACE(c.progress);
     scene->onEventProgress(event("Transition Out"), c.progress);
     scene->render(gBuffer());
-    const auto pixels = readRgba8(screen()->backBuffer);
+    const auto pixels = readRgba8(screen()->backBuffer.get());
     double sum = 0;
     int brightest = 0;
     for (std::uint32_t p : pixels) {
@@ -264,14 +264,12 @@ TEST_F(CosmicGateFrame, TheVisorReflectsTheCaptureCube) {
   CubeCamera dark;
   dark.init(adapter(), {}, 16);
   for (int face = 0; face < CubeCamera::kFaceCount; ++face)
-    context()->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF, dark.colorCube, dark.depthTarget, face));
+    context()->bindTargets(RenderTargetSet(kClearColor | kClearDepthStencil, 0x000000FF, dark.colorCube.get(), dark.depthTarget.get(), face));
   context()->unbindTargets();
-  scene->glassShader->setTexture(0, dark.colorCube, passSampler(adapter(), kSamplerBilinearWrap));
+  scene->glassShader->setTexture(0, dark.colorCube.get(), passSampler(adapter(), kSamplerBilinearWrap));
   scene->render(gBuffer());
   const auto withDark = lit();
-  scene->glassShader->setTexture(0, scene->cubeCamera.colorCube, passSampler(adapter(), kSamplerBilinearWrap));
-  deletePassObject(dark.colorCube);
-  deletePassObject(dark.depthTarget);
+  scene->glassShader->setTexture(0, scene->cubeCamera.colorCube.get(), passSampler(adapter(), kSamplerBilinearWrap));
 
   int changed = 0, brighter = 0;
   for (std::size_t i = 0; i < withCapture.size(); ++i) {

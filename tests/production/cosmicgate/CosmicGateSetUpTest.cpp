@@ -140,7 +140,7 @@ TEST_F(CosmicGateTest, TheDustWaitsOnItsUprightSquare) {
   EXPECT_EQ(dust.callbackContext, scene.get());
   ASSERT_NE(dust.particleCallback, nullptr);
   ASSERT_NE(dust.renderer, nullptr);
-  const auto* square = dynamic_cast<const PlaneEmitter*>(dust.emitter);
+  const auto* square = dynamic_cast<const PlaneEmitter*>(dust.emitter.get());
   ASSERT_NE(square, nullptr);
   EXPECT_FLOAT_EQ(square->minX, -3.0f);
   EXPECT_FLOAT_EQ(square->maxZ, 3.0f);

@@ -32,9 +32,9 @@ public:
     }
   };
 
-  explicit DrawRecorder(Adapter& adapter) : ForwardingDeviceContext(adapter.immediateContext), use(adapter, *this) {}
+  explicit DrawRecorder(Adapter& adapter) : ForwardingDeviceContext(adapter.immediateContext.get()), use(adapter, *this) {}
 
-  void watch(const ConstantBuffer& constants) { watched[static_cast<ID3D11Resource*>(constants.buffer)] = &constants; }
+  void watch(const ConstantBuffer& constants) { watched[static_cast<ID3D11Resource*>(constants.buffer.get())] = &constants; }
 
   // The draws made with the vertex shader, each with the watched unmaps since the draw before.
   std::vector<std::vector<const Call*>> drawsWith(ID3D11VertexShader* shader) const {

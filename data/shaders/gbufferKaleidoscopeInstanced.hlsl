@@ -1,0 +1,67 @@
+// entries: VS:vs PS:ps
+// The crystal field into the G-buffer: one small model drawn once per instance, turned and
+// scaled by the instance's world rows and tinted by its colour. A mirror plane through
+// gKaleidoscopePosition facing gKaleidoscopeNormal folds the field: an instance behind the
+// plane moves to its mirror image in front of it and stands on the ripple ground there. Only
+// the position is mirrored, so every crystal keeps its winding and its back faces stay culled.
+
+#include "data/shaders/gbufferCommon.hlsli"
+
+cbuffer Transforms : register(b0) {
+  float4x4 gViewProj;
+  float4x4 gView;
+};
+
+cbuffer Material : register(b1) {
+  GBUFFER_MATERIAL_MEMBERS
+  float4 gKaleidoscopeNormal;
+  float4 gKaleidoscopePosition;
+};
+
+struct VertexIn {
+  float3 position : POSITION;
+  float3 normal : NORMAL;
+  float4 world0 : WORLD0;
+  float4 world1 : WORLD1;
+  float4 world2 : WORLD2;
+  float4 world3 : WORLD3;
+  float3 tint : COLOR0;
+};
+
+struct PixelIn {
+  float4 position : SV_Position;
+  float4 viewNormalDepth : NORMAL;
+  float3 tint : COLOR0;
+};
+
+static const float kTwoPi = 6.2831855;
+static const float kRippleWavelength = 10.0;
+static const float kBumpHeight = 0.25;
+
+// The ground the crystals stand on.
+float rippleHeight(float2 xz) {
+  return cos(kTwoPi * length(xz) / kRippleWavelength) + kBumpHeight * sin(xz.x) * cos(xz.y);
+}
+
+float3 foldedPlace(float3 place) {
+  const float3 normal = gKaleidoscopeNormal.xyz;
+  const float side = dot(place - gKaleidoscopePosition.xyz, normal);
+  float3 image = place - 2.0 * side * normal;
+  image.y = rippleHeight(image.xz);
+  return side < 0.0 ? image : place;
+}
+
+PixelIn VS(VertexIn input) {
+  const float3x3 turn = float3x3(input.world0.xyz, input.world1.xyz, input.world2.xyz);
+  const float4 position = float4(mul(input.position, turn) + foldedPlace(input.world3.xyz), 1.0);
+  PixelIn output;
+  output.position = mul(position, gViewProj);
+  output.viewNormalDepth.xyz = mul(float4(mul(input.normal, turn), 0.0), gView).xyz;
+  output.viewNormalDepth.w = mul(position, gView).z;
+  output.tint = input.tint;
+  return output;
+}
+
+GBufferTargets PS(PixelIn input) {
+  return GBUFFER_MATERIAL_SAMPLE(input.viewNormalDepth.xyz, input.viewNormalDepth.w, input.tint);
+}
