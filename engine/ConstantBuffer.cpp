@@ -27,7 +27,7 @@ void ConstantBuffer::unmap() {
 }
 
 void ConstantBuffer::setVariable(const char* name, const void* source, std::size_t sourceSize) {
-  const auto found = variables.find(name);
+  const auto found = variables.find(std::string_view(name));
   KX_CHECK(found != variables.end(), "constant variable not declared by the buffer");
   ConstantVariable& variable = found->second;
   KX_CHECK(mapped != nullptr, "constant variable written while the buffer is not mapped");

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class Adapter;
 
@@ -49,5 +51,6 @@ public:
   std::uint32_t stageMask = 0;
   std::uint32_t size = 0;
   std::uint8_t* mapped = nullptr;
-  std::map<std::string, ConstantVariable> variables;
+  // Looked up by any string type without making a std::string.
+  std::map<std::string, ConstantVariable, std::less<>> variables;
 };

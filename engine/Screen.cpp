@@ -13,10 +13,14 @@ namespace {
 // The screen whose swap chain a fatal error has to take out of fullscreen.
 Screen* fullscreenScreen = nullptr;
 
-bool screenIsFullscreen() { return fullscreenScreen && fullscreenScreen->swapChain; }
+bool screenIsFullscreen() {
+  BOOL fullscreen = FALSE;
+  return fullscreenScreen && fullscreenScreen->swapChain &&
+         SUCCEEDED(fullscreenScreen->swapChain->GetFullscreenState(&fullscreen, nullptr)) && fullscreen;
+}
 
-// Releasing the swap chain gives the display back.
-void leaveScreenFullscreen() { fullscreenScreen->swapChain = {}; }
+// Gives the display back: a swap chain must not be released while in fullscreen.
+void leaveScreenFullscreen() { fullscreenScreen->swapChain->SetFullscreenState(FALSE, nullptr); }
 
 // Through the device's DXGI device, adapter and factory, which are released again.
 HRESULT createSwapChain(ID3D11Device* device, DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
@@ -39,12 +43,13 @@ Screen::Screen(const AppSettings& newSettings) {
 }
 
 Screen::~Screen() {
-  if (currentScreen == this) currentScreen = nullptr;
-  currentAdapter = nullptr;
   if (fullscreenScreen == this) {
+    if (screenIsFullscreen()) leaveScreenFullscreen();
     kestrix::setFullscreenExitHook(nullptr, nullptr);
     fullscreenScreen = nullptr;
   }
+  if (currentScreen == this) currentScreen = nullptr;
+  currentAdapter = nullptr;
 }
 
 void Screen::initialize(const AppSettings& newSettings) {

@@ -17,8 +17,8 @@ public:
   // A second Screen while one exists is a programming error: both would share, and the first
   // one's deletion would destroy, the one Adapter.
   explicit Screen(const AppSettings& settings);
-  // Targets, then the Adapter, then the swap chain; currentScreen and currentAdapter become
-  // null.
+  // Leaves fullscreen, then deletes the targets, then the Adapter, then releases the swap
+  // chain; currentScreen and currentAdapter become null.
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;

@@ -285,6 +285,15 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
   return succeed(frame * pcm.bytesPerFrame());
 }
 
+QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode) {
+  DeviceLock lock;
+  BassChannel* channel = findChannel(handle);
+  if (!channel) return fail(BASS_ERROR_HANDLE, kPositionError);
+  if (mode != BASS_POS_BYTE) return fail(BASS_ERROR_NOTAVAIL, kPositionError);
+  const BassPcm& pcm = channel->pcm();
+  return succeed(static_cast<QWORD>(pcm.frames()) * pcm.bytesPerFrame());
+}
+
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
   DeviceLock lock;
   BassChannel* channel = findChannel(handle);

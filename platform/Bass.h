@@ -40,6 +40,8 @@ HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL onlynew);
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 // The position being heard, in bytes of the sample's data; (QWORD)-1 on error.
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
+// The length of the channel's sample, in bytes of its data; (QWORD)-1 on error.
+QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
 // Negative on error.
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 int BASS_ErrorGetCode();

@@ -9,6 +9,7 @@ constexpr HRESULT DXGI_ERROR_NOT_FOUND = static_cast<HRESULT>(0x887A0002u);
 constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004u);
 constexpr HRESULT DXGI_ERROR_DEVICE_REMOVED = static_cast<HRESULT>(0x887A0005u);
 constexpr HRESULT DXGI_ERROR_DEVICE_RESET = static_cast<HRESULT>(0x887A0007u);
+constexpr HRESULT DXGI_ERROR_NOT_CURRENTLY_AVAILABLE = static_cast<HRESULT>(0x887A0022u);
 
 struct DXGI_RATIONAL {
   UINT Numerator;
@@ -97,11 +98,18 @@ struct IDXGIDevice : IDXGIObject {
   virtual HRESULT GetAdapter(IDXGIAdapter** adapter) = 0;
 };
 
+// A display output; the layer has none of its own: fullscreen is always on the window's display.
+struct IDXGIOutput : IDXGIObject {};
+
 struct IDXGISwapChain : IDXGIObject {
   // Shows buffer 0 in the output window; syncInterval 0 presents at once, 1 waits for vsync.
   virtual HRESULT Present(UINT syncInterval, UINT flags) = 0;
   virtual HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) = 0;
   virtual HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) = 0;
+  // Exclusive fullscreen at the buffer size, or back to the window (target must be null).
+  // DXGI_ERROR_NOT_CURRENTLY_AVAILABLE when the display refuses the mode.
+  virtual HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) = 0;
+  virtual HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) = 0;
 };
 
 struct IDXGIFactory : IDXGIObject {

@@ -58,16 +58,40 @@ HRESULT DxgiSwapChain::create(D3D11Device& device, const DXGI_SWAP_CHAIN_DESC& d
 
   auto* object = new DxgiSwapChain(device, d, window);
   object->backBuffer_ = D3D11Ref<ID3D11Texture2D>::adopt(backBuffer);
-  if (!d.Windowed) {
-    // Exclusive fullscreen at the buffer size.
-    SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, static_cast<int>(d.BufferDesc.Width), static_cast<int>(d.BufferDesc.Height), 0, nullptr};
-    if (SDL_SetWindowDisplayMode(window, &mode) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
-      glLayerLog("CreateSwapChain: fullscreen %ux%u failed, staying windowed: %s", d.BufferDesc.Width, d.BufferDesc.Height,
-                 SDL_GetError());
-    else
-      object->fullscreen_ = true;
-  }
+  if (!d.Windowed) object->enterFullscreen();
   return d3d11Hand(object, swapChain);
+}
+
+bool DxgiSwapChain::enterFullscreen() {
+  SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, static_cast<int>(desc_.BufferDesc.Width),
+                       static_cast<int>(desc_.BufferDesc.Height), 0, nullptr};
+  if (SDL_SetWindowDisplayMode(window_, &mode) != 0 || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+    glLayerLog("Swap chain: fullscreen %ux%u failed, staying windowed: %s", desc_.BufferDesc.Width,
+               desc_.BufferDesc.Height, SDL_GetError());
+    desc_.Windowed = TRUE;
+    return false;
+  }
+  fullscreen_ = true;
+  desc_.Windowed = FALSE;
+  return true;
+}
+
+HRESULT DxgiSwapChain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) {
+  if (target) return DXGI_ERROR_INVALID_CALL;
+  if (fullscreen) return fullscreen_ || enterFullscreen() ? S_OK : DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+  if (fullscreen_ && SDL_SetWindowFullscreen(window_, 0) != 0) {
+    glLayerLog("Swap chain: leaving fullscreen failed: %s", SDL_GetError());
+    return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+  }
+  fullscreen_ = false;
+  desc_.Windowed = TRUE;
+  return S_OK;
+}
+
+HRESULT DxgiSwapChain::GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) {
+  if (fullscreen) *fullscreen = fullscreen_ ? TRUE : FALSE;
+  if (target) *target = nullptr;
+  return S_OK;
 }
 
 DxgiSwapChain::DxgiSwapChain(D3D11Device& device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window)

@@ -18,9 +18,13 @@ public:
   HRESULT Present(UINT syncInterval, UINT flags) override;
   HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) override;
   HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
+  HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) override;
+  HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) override;
 
 private:
   DxgiSwapChain(D3D11Device& device, const DXGI_SWAP_CHAIN_DESC& desc, SDL_Window* window);
+  // Exclusive fullscreen at the buffer size; false (logged) when the display refuses it.
+  bool enterFullscreen();
 
   D3D11Device& device_;
   D3D11Ref<ID3D11Device> deviceRef_;

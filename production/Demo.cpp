@@ -8,9 +8,9 @@
 #include "engine/Timer.h"
 #include "production/cosmicgate/CosmicGate.h"
 #include "production/crystals/Crystals.h"
-#include "production/Jalousies.h"
+#include "production/jalousies/Jalousies.h"
 #include "production/Metaballs.h"
-#include "production/Plates.h"
+#include "production/plates/Plates.h"
 #include "production/Scene.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/PostStack.h"
@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kMusicPath = "data//music//drevanTide.mp3";
 constexpr const char* kDemoEnd = "DEMO END";
 constexpr DWORD kMusicRate = 44100;
+constexpr QWORD kBassPositionError = ~QWORD{0};
 
 const char* bassErrorText(int code) {
   switch (code) {
@@ -70,6 +71,16 @@ Demo& demoOf(void* context) {
 
 }  // namespace
 
+std::vector<std::unique_ptr<Scene>> makeProductionScenes(Screen* screen, Adapter* adapter, Context* context) {
+  std::vector<std::unique_ptr<Scene>> scenes(SceneCount);
+  scenes[SceneCosmicGate] = std::make_unique<CosmicGate>(screen, adapter, context);
+  scenes[SceneCrystals] = std::make_unique<Crystals>(screen, adapter, context);
+  scenes[SceneMetaballs] = std::make_unique<Metaballs>(screen, adapter, context);
+  scenes[SceneJalousies] = std::make_unique<Jalousies>(screen, adapter, context);
+  scenes[ScenePlates] = std::make_unique<Plates>(screen, adapter, context);
+  return scenes;
+}
+
 Demo::Demo() = default;
 
 Demo::~Demo() = default;
@@ -80,14 +91,10 @@ void Demo::init() {
   context = adapter->context.get();
   currentScene = SceneCosmicGate;
   musicTime = 0.0;
+  clockCarriesMusic = false;
 
-  scenes.clear();
-  scenes.resize(SceneCount);
-  scenes[SceneCosmicGate] = std::make_unique<CosmicGate>(screen, adapter, context);
-  scenes[SceneCrystals] = std::make_unique<Crystals>(screen, adapter, context);
-  scenes[SceneMetaballs] = std::make_unique<Metaballs>(screen, adapter, context);
-  scenes[SceneJalousies] = std::make_unique<Jalousies>(screen, adapter, context);
-  scenes[ScenePlates] = std::make_unique<Plates>(screen, adapter, context);
+  scenes = sceneMaker(screen, adapter, context);
+  KX_CHECK(scenes.size() == SceneCount, "the demo needs one scene per section");
 
   timeline.load();
   attachTimelineHandlers();
@@ -114,6 +121,28 @@ void Demo::startMusic() {
   musicChannel = BASS_SampleGetChannel(sample, FALSE);
   if (!musicChannel) musicFailure("BASS_SampleGetChannel");
   if (!BASS_ChannelPlay(musicChannel, FALSE)) musicFailure("BASS_ChannelPlay");
+  trackBytes = BASS_ChannelGetLength(musicChannel, BASS_POS_BYTE);
+}
+
+double Demo::nextMusicTime() {
+  if (!clockCarriesMusic) {
+    const QWORD position = BASS_ChannelGetPosition(musicChannel, BASS_POS_BYTE);
+    const double seconds =
+        position == kBassPositionError ? -1.0 : BASS_ChannelBytes2Seconds(musicChannel, position);
+    if (seconds >= 0.0 && position < trackBytes) return seconds;
+    if (seconds < 0.0) {
+      const int code = BASS_ErrorGetCode();
+      logLine("Music position of <%s> cannot be read (error %d: %s): the clock carries the music time on from %.3f s",
+              kMusicPath, code, bassErrorText(code), musicTime);
+    } else {
+      logLine("Music track <%s> ended at %.3f s, before the script: the clock carries the music time on", kMusicPath,
+              seconds);
+      musicTime = seconds;
+    }
+    clockCarriesMusic = true;
+    clockToMusic = musicTime - globalTimer.total;
+  }
+  return globalTimer.total + clockToMusic;
 }
 
 void Demo::attachTimelineHandlers() {
@@ -124,7 +153,7 @@ void Demo::attachTimelineHandlers() {
 }
 
 void Demo::update() {
-  musicTime = BASS_ChannelBytes2Seconds(musicChannel, BASS_ChannelGetPosition(musicChannel, BASS_POS_BYTE));
+  musicTime = nextMusicTime();
   timeline.update(static_cast<float>(musicTime));
   scenes[currentScene]->update();
 }
@@ -175,6 +204,7 @@ void Demo::onTimelineEventBegin(void* context, TimelineEvent* event) {
     if (event->name == sceneSectionNames[index]) demo.currentScene = index;
   }
   if (demo.currentScene != previous) sceneTimer.reset();
+  // Deliberately both: a scene that stays current receives the begin twice.
   demo.scenes[previous]->onEventBegin(*event);
   demo.scenes[demo.currentScene]->onEventBegin(*event);
 }

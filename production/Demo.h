@@ -20,6 +20,11 @@ class Adapter;
 class Context;
 class Screen;
 
+using SceneMaker = std::vector<std::unique_ptr<Scene>> (*)(Screen* screen, Adapter* adapter, Context* context);
+
+// The five scenes of the production by SceneIndex, constructed (nothing loaded).
+std::vector<std::unique_ptr<Scene>> makeProductionScenes(Screen* screen, Adapter* adapter, Context* context);
+
 class Demo : public kestrix::App {
 public:
   // The main camera at identity with a 45-degree perspective; nothing else is set up.
@@ -33,7 +38,7 @@ public:
   // set-up, then the music. Stops the program before the first frame when a shader stage file
   // is missing or the track cannot be played.
   void init() override;
-  // Music position, timeline, then the current scene.
+  // Music time, timeline, then the current scene.
   void update() override;
   // The current scene, then the overlay over its picture at the music time.
   void render() override;
@@ -55,6 +60,7 @@ public:
   // The four handlers, each with this Demo as context.
   void attachTimelineHandlers();
 
+  SceneMaker sceneMaker = makeProductionScenes;  // called by init
   std::vector<std::unique_ptr<Scene>> scenes;  // by SceneIndex; emptied slots after shutdown
   std::int32_t currentScene = SceneCosmicGate;
   HCHANNEL musicChannel = 0;
@@ -68,4 +74,12 @@ public:
 
 private:
   void startMusic();
+  // The channel's position in seconds while the track plays. From the first frame whose
+  // position cannot be read, or that finds the track ended, the frame clock carries the music
+  // time on from there (one log line), so the script still runs to its end.
+  double nextMusicTime();
+
+  QWORD trackBytes = 0;
+  bool clockCarriesMusic = false;
+  double clockToMusic = 0.0;  // music time minus the frame clock's total, once it carries
 };

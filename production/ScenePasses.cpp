@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::uint32_t kClearToZero = 0x00000000;
 constexpr std::size_t kPostParameterCount = 6;
+constexpr std::uint32_t kMaterialBindPoint = 1;
 
 }  // namespace
 
@@ -38,6 +39,13 @@ void setMaterial(ConstantBuffer& constants, const SceneMaterial& material) {
   constants.setVariable("gRoughness", material.roughness);
   constants.setVariable("gMetalness", material.metalness);
   constants.setVariable("gEmissiveColor", material.emissiveColor);
+}
+
+void writeMaterial(Shader& shader, const SceneMaterial& material) {
+  ConstantBuffer& constants = sceneConstants(shader, kMaterialBindPoint);
+  constants.map();
+  setMaterial(constants, material);
+  constants.unmap();
 }
 
 ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint) {
@@ -99,17 +107,27 @@ PostEffectEntry postEntry(PostEffectType type, std::initializer_list<float> para
   return entry;
 }
 
+PostEffectEntry postEntry(PostEffectType type, const float (&parameters)[kPostParameterCount]) {
+  return postEntry(type, {parameters[0], parameters[1], parameters[2], parameters[3], parameters[4], parameters[5]});
+}
+
 PostEffectEntry defaultPostEntry(PostEffectType type) {
   PostEffectEntry entry = postEntry(type);
   setPostEffectDefaults(entry, type);
   return entry;
 }
 
-void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
   PostStack& stack = PostStack::instance();
   for (const PostEffectEntry& entry : entries) stack.push(entry);
   stack.apply(&context, litTarget, screen.backBuffer.get(), gBuffer, screen.depthBuffer.get(), camera);
+}
+
+void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera) {
+  applyPostChain(context, std::span<const PostEffectEntry>(entries.begin(), entries.size()), litTarget, screen,
+                 gBuffer, camera);
 }
 
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen) {
@@ -123,8 +141,7 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   return program;
 }
 
-std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
-                                            const char* surfaceName) {
+const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex) {
   const Mesh& mesh = *loadMesh(modelFile);
   if (layerIndex >= mesh.layers.size()) {
     const std::string message = "Model <" + std::string(meshesDir) + modelFile + "> has " +
@@ -132,8 +149,14 @@ std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelF
                                 " is needed";
     kestrix::fatalError(message.c_str());
   }
+  return *mesh.layers[layerIndex];
+}
+
+std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
+                                            const char* surfaceName) {
+  const MeshLayer& layer = requireMeshLayer(modelFile, layerIndex);
   auto geometry = std::make_unique<Geometry>(adapter);
-  buildLayerVertexBuffer(*geometry, *mesh.layers[layerIndex], mesh.findSurface(surfaceName));
+  buildLayerVertexBuffer(*geometry, layer, loadMesh(modelFile)->findSurface(surfaceName));
   return geometry;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 class Adapter;
 class Camera;
@@ -21,6 +22,7 @@ class GBuffer;
 class GpuResource;
 class ImageLighting;
 class LightSet;
+class MeshLayer;
 class ParticleSystem;
 class Screen;
 class Shader;
@@ -39,6 +41,9 @@ struct SceneMaterial {
 // Writes "gBaseColor", "gSpecularMapColor", "gRoughness", "gMetalness" and "gEmissiveColor", in
 // this order, into the mapped buffer.
 void setMaterial(ConstantBuffer& constants, const SceneMaterial& material);
+
+// The material as one block: constant buffer 1 of the program mapped, written, unmapped.
+void writeMaterial(Shader& shader, const SceneMaterial& material);
 
 // The program's constant buffer at the bind point (a program without one there is a
 // programming error).
@@ -71,10 +76,14 @@ void drawParticlePass(Context& context, ParticleSystem& particles, const Camera&
 
 // An entry of the type with the given parameters (the rest zero).
 PostEffectEntry postEntry(PostEffectType type, std::initializer_list<float> parameters = {});
+// An entry of the type with all six parameters.
+PostEffectEntry postEntry(PostEffectType type, const float (&parameters)[6]);
 // An entry of the type with its defaults.
 PostEffectEntry defaultPostEntry(PostEffectType type);
 
 // Queues the entries in order and applies the chain from the lit target into the back buffer.
+void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, GpuResource* litTarget,
+                    const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
 void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
 
@@ -87,9 +96,13 @@ std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& s
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state = nullptr);
 
+// The layer of the cached model. A model with fewer layers than the index needs is a model error
+// naming the file, which ends the program.
+const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex);
+
 // The corners of the model's layer and surface (every polygon when the model has no such
-// surface) in vertex slot 0 of a new geometry whose format is not yet set. A model with fewer
-// layers than the index needs is a model error naming the file, which ends the program.
+// surface) in vertex slot 0 of a new geometry whose format is not yet set. The layer as
+// requireMeshLayer finds it.
 std::unique_ptr<Geometry> meshLayerGeometry(Adapter* adapter, const char* modelFile, std::size_t layerIndex,
                                             const char* surfaceName);
 

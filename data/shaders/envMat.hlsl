@@ -8,7 +8,7 @@ cbuffer Flat : register(b0) {
   float4 gColor;
 };
 
-float4 VS(MeshVertex input) : SV_Position {
+float4 VS(MeshVertexIn input) : SV_Position {
   return mul(float4(input.position, 1.0), gWorldViewProj);
 }
 

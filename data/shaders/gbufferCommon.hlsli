@@ -7,6 +7,8 @@
 //   2       specular colour            roughness
 //   3       emissive colour            1
 
+#include "data/shaders/meshVertex.hlsli"
+
 struct GBufferTargets {
   float4 baseColor : SV_Target0;
   float4 normalDepth : SV_Target1;
@@ -36,3 +38,22 @@ GBufferTargets packGBuffer(float3 baseColor, float metalness, float3 viewNormal,
 #define GBUFFER_MATERIAL_SAMPLE(viewNormal, viewDepth, tint)                                          \
   packGBuffer(gBaseColor.rgb * (tint), gMetalness, viewNormal, viewDepth, gSpecularMapColor.rgb, gRoughness, \
               gEmissiveColor.rgb)
+
+// What a mesh writer's vertex stage hands on: the view-space normal and position.
+struct MeshPixelIn {
+  float4 position : SV_Position;
+  float3 viewNormal : NORMAL;
+  float3 viewPosition : TEXCOORD0;
+};
+
+MeshPixelIn meshPixelIn(float3 position, float3 normal, float4x4 worldViewProj, float4x4 worldView) {
+  MeshPixelIn output;
+  output.position = mul(float4(position, 1.0), worldViewProj);
+  output.viewNormal = mul(float4(normal, 0.0), worldView).xyz;
+  output.viewPosition = mul(float4(position, 1.0), worldView).xyz;
+  return output;
+}
+
+// The sample of a surface seen from either side: a back face turns its normal to the viewer.
+#define GBUFFER_TWO_SIDED_SAMPLE(input, frontFace) \
+  GBUFFER_MATERIAL_SAMPLE((frontFace) ? (input).viewNormal : -(input).viewNormal, (input).viewPosition.z, 1.0)

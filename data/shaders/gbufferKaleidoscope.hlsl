@@ -6,7 +6,6 @@
 // mirrors (negative determinant) swaps the faces' sides back.
 
 #include "data/shaders/gbufferCommon.hlsli"
-#include "data/shaders/meshVertex.hlsli"
 
 cbuffer Transforms : register(b0) {
   float4x4 gWorldViewProj;
@@ -28,7 +27,7 @@ struct PixelIn {
   float3 worldPosition : TEXCOORD1;
 };
 
-PixelIn VS(MeshVertex input) {
+PixelIn VS(MeshVertexIn input) {
   PixelIn output;
   output.position = mul(float4(input.position, 1.0), gWorldViewProj);
   output.viewNormal = mul(float4(input.normal, 0.0), gWorldViewN).xyz;
@@ -40,6 +39,5 @@ PixelIn VS(MeshVertex input) {
 GBufferTargets PS(PixelIn input, bool frontFace : SV_IsFrontFace) {
   clip(dot(input.worldPosition - gKaleidoscopePosition.xyz, gKaleidoscopeNormal.xyz));
   const bool mirrored = determinant((float3x3)gWorld) < 0.0;
-  const float3 normal = frontFace != mirrored ? input.viewNormal : -input.viewNormal;
-  return GBUFFER_MATERIAL_SAMPLE(normal, input.viewPosition.z, 1.0);
+  return GBUFFER_TWO_SIDED_SAMPLE(input, frontFace != mirrored);
 }

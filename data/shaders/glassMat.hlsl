@@ -26,7 +26,7 @@ struct PixelIn {
   float3 worldPosition : TEXCOORD0;
 };
 
-PixelIn VS(MeshVertex input) {
+PixelIn VS(MeshVertexIn input) {
   PixelIn output;
   output.position = mul(float4(input.position, 1.0), gWorldViewProj);
   output.worldNormal = mul(float4(input.normal, 0.0), gWorld).xyz;

@@ -9,8 +9,8 @@
 
 #include "engine/Camera.h"
 #include "engine/Matrix4.h"
+#include "production/CameraPreset.h"
 #include "production/Scene.h"
-#include "production/cosmicgate/CameraPreset.h"
 #include "toolkit/BezierCurve.h"
 #include "toolkit/CameraController.h"
 #include "toolkit/CameraPathAnimator.h"

@@ -84,6 +84,26 @@ TEST_F(GpuResourceDevice, SixSlicesWithoutTheCubeFlagAreACubeToo) {
   EXPECT_EQ(view.ViewDimension, D3D11_SRV_DIMENSION_TEXTURECUBE);
 }
 
+TEST_F(GpuResourceDevice, OtherSliceCountsAreViewedWholeAsAnArray) {
+  for (int slices : {2, 3, 7}) {
+    GpuResourceDesc desc = textureDesc(0x10001 | kResourceUsageDefault, kFormatRGBA8, 8, 8);
+    desc.arraySize = slices;
+    desc.mipLevels = 2;
+    const auto resource = make(desc);
+    D3D11_TEXTURE2D_DESC texture{};
+    static_cast<ID3D11Texture2D*>(resource->resource.get())->GetDesc(&texture);
+    EXPECT_EQ(texture.MiscFlags, 0u) << slices;
+    D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+    ASSERT_NE(resource->shaderResourceView(), nullptr) << slices;
+    resource->shaderResourceView()->GetDesc(&view);
+    EXPECT_EQ(view.ViewDimension, D3D11_SRV_DIMENSION_TEXTURE2DARRAY) << slices;
+    EXPECT_EQ(view.Texture2DArray.FirstArraySlice, 0u);
+    EXPECT_EQ(view.Texture2DArray.ArraySize, static_cast<UINT>(slices));
+    EXPECT_EQ(view.Texture2DArray.MostDetailedMip, 0u);
+    EXPECT_EQ(view.Texture2DArray.MipLevels, 2u);
+  }
+}
+
 TEST_F(GpuResourceDevice, ElementBitsComeFromTheFormatAndMipLevelsZeroIsOne) {
   const auto half = make(textureDesc(0x10009, kFormatRGBA16F, 16, 16));
   EXPECT_EQ(half->desc.bitsPerElement, 64);

@@ -96,3 +96,23 @@ TEST(ScreenLifetime, GivenFormatsAreKeptAndDeletingTheScreenDeletesTheAdapter) {
   EXPECT_TRUE(IsWindow(window));
   destroyHeadlessWindow(window);
 }
+
+// DXGI must not release a swap chain in fullscreen: the Screen gives the display back first,
+// also when something else still holds the swap chain.
+TEST(ScreenLifetime, AFullscreenScreenLeavesFullscreenBeforeItsSwapChainGoes) {
+  registerHeadlessWindowClass(windowProc);
+  AppSettings settings;
+  settings.flags = AppFlagFullscreen;
+  settings.width = 40;
+  settings.height = 30;
+  auto screen = std::make_unique<Screen>(settings);
+  const D3D11Ref<IDXGISwapChain> swapChain = screen->swapChain;
+  BOOL fullscreen = FALSE;
+  ASSERT_EQ(swapChain->GetFullscreenState(&fullscreen, nullptr), S_OK);
+  ASSERT_TRUE(fullscreen);
+  const HWND window = screen->window;
+  screen.reset();
+  EXPECT_EQ(swapChain->GetFullscreenState(&fullscreen, nullptr), S_OK);
+  EXPECT_FALSE(fullscreen);
+  destroyHeadlessWindow(window);
+}

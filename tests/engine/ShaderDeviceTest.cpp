@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -118,6 +119,31 @@ TEST_F(ShaderDevice, UndeclaredNameOrUnmappedWriteStops) {
   frame->map();
   EXPECT_DEATH(frame->setVariable("gtime", x), "not declared");
   frame->unmap();
+}
+
+// The slot table has eight entries whatever a stage file declares.
+TEST_F(ShaderDevice, MoreThanEightBuffersOrABindPointAboveSevenIsRefused) {
+  std::string nine;
+  std::string sum = "0";
+  for (int i = 0; i < 9; ++i) {
+    nine += "cbuffer B" + std::to_string(i) + " : register(b" + std::to_string(i) + ") { float4 g" +
+            std::to_string(i) + "; };\n";
+    sum += " + g" + std::to_string(i);
+  }
+  const std::string manyBuffers = nine + "float4 PS() : SV_TARGET { return " + sum + "; }\n";
+  const char* const highBindPoint =
+      "cbuffer High : register(b8) { float4 gHigh; };\nfloat4 PS() : SV_TARGET { return gHigh; }\n";
+  struct Case {
+    std::string source;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{manyBuffers, "more than eight constant buffers"},
+                        Case{highBindPoint, "constant buffer bind point above 7"}}) {
+    const std::unique_ptr<ShaderBlob> blob = compile(ShaderStageKind::Pixel, c.source.c_str(), "PS");
+    ASSERT_NE(blob, nullptr) << c.refusal;
+    Shader refusing(adapter());
+    EXPECT_DEATH(refusing.addStage(*blob), c.refusal);
+  }
 }
 
 TEST_F(ShaderDevice, SetTextureGrowsThePixelListsWithNulls) {

@@ -165,10 +165,14 @@ TEST_F(Bass, DamagedStreamStillLoads) {
   const HCHANNEL channel = BASS_SampleGetChannel(sample, FALSE);
   bassTestPinPosition(channel, 1e6);
   EXPECT_NEAR(seconds(channel), 184.0, 0.5);
+  EXPECT_EQ(BASS_ChannelGetLength(channel, BASS_POS_BYTE), BASS_ChannelGetPosition(channel, BASS_POS_BYTE))
+      << "the position stops at the end of the sample";
 }
 
 TEST_F(Bass, InvalidUseReportsTheLibraryErrors) {
   EXPECT_EQ(BASS_ChannelGetPosition(12345, BASS_POS_BYTE), static_cast<QWORD>(-1));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+  EXPECT_EQ(BASS_ChannelGetLength(12345, BASS_POS_BYTE), static_cast<QWORD>(-1));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
   EXPECT_LT(BASS_ChannelBytes2Seconds(12345, 0), 0.0);
   EXPECT_FALSE(BASS_ChannelPlay(12345, FALSE));

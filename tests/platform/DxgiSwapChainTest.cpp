@@ -1,10 +1,12 @@
 // Swap chains on a window of the Win32 layer: buffer 0 is a render target the size of the
 // description, Present shows it in the window.
 
+#include "platform/SdlWindow.h"
 #include "platform/Win32Messages.h"
 #include "platform/Win32Window.h"
 #include "tests/platform/D3D11TestDevice.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 namespace {
@@ -95,6 +97,34 @@ TEST_F(DxgiSwapChainTest, BufferZeroIsARenderTargetThatPresents) {
   view->Release();
   buffer->Release();
   swapChain->Release();
+}
+
+TEST_F(DxgiSwapChainTest, FullscreenIsEnteredAndLeftAtTheBufferSize) {
+  DXGI_SWAP_CHAIN_DESC desc = description();
+  IDXGISwapChain* created = nullptr;
+  ASSERT_EQ(factory()->CreateSwapChain(device.get(), &desc, &created), S_OK);
+  const auto swapChain = Ref<IDXGISwapChain>::adopt(created);
+  // Stands for an output; never looked into.
+  IDXGIOutput* const someOutput = reinterpret_cast<IDXGIOutput*>(&desc);
+  BOOL fullscreen = TRUE;
+  IDXGIOutput* output = someOutput;
+  EXPECT_EQ(swapChain->GetFullscreenState(&fullscreen, &output), S_OK);
+  EXPECT_FALSE(fullscreen);
+  EXPECT_EQ(output, nullptr);
+
+  ASSERT_EQ(swapChain->SetFullscreenState(TRUE, nullptr), S_OK);
+  EXPECT_EQ(swapChain->GetFullscreenState(&fullscreen, nullptr), S_OK);
+  EXPECT_TRUE(fullscreen);
+  DXGI_SWAP_CHAIN_DESC now{};
+  EXPECT_EQ(swapChain->GetDesc(&now), S_OK);
+  EXPECT_FALSE(now.Windowed);
+  EXPECT_NE(SDL_GetWindowFlags(sdlWindowOf(window)) & SDL_WINDOW_FULLSCREEN, 0u);
+
+  EXPECT_EQ(swapChain->SetFullscreenState(FALSE, nullptr), S_OK);
+  EXPECT_EQ(swapChain->GetFullscreenState(&fullscreen, nullptr), S_OK);
+  EXPECT_FALSE(fullscreen);
+  EXPECT_EQ(SDL_GetWindowFlags(sdlWindowOf(window)) & SDL_WINDOW_FULLSCREEN, 0u);
+  EXPECT_EQ(swapChain->SetFullscreenState(TRUE, someOutput), DXGI_ERROR_INVALID_CALL) << "no outputs of its own";
 }
 
 TEST_F(DxgiSwapChainTest, DescriptionsItCannotHonourFail) {

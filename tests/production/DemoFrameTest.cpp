@@ -1,12 +1,17 @@
 #include "production/Demo.h"
 
 #include "engine/Context.h"
+#include "engine/Random.h"
 #include "engine/GpuResource.h"
 #include "engine/Timer.h"
 #include "platform/BassTestSeam.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/production/ProductionScreen.h"
+#include "toolkit/MeshCache.h"
+#include "toolkit/ShaderBlobRegistry.h"
 #include "toolkit/ShaderLoader.h"
+#include "toolkit/SpriteOverlay.h"
+#include "toolkit/TextureCache.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <sys/wait.h>
@@ -14,6 +19,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,14 +139,19 @@ TEST_F(DemoFrames, AMissingStageFileStopsTheDemoBeforeTheFirstFrame) {
       exitedWithFailure, "Fatal error: Missing shader stage files: data//binShaders//gonemainPS.ps");
 }
 
-TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
-  // Everything but the music.
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / "no-music";
+// A working folder of that name whose data folders are the source's, all but the music.
+std::filesystem::path dataFolderWithoutMusic(const char* name) {
+  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   for (const char* folder : {"binShaders", "shaders", "meshes", "textures"})
     std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / folder,
                                               dir / "data" / folder);
+  return dir;
+}
+
+TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
+  const std::filesystem::path dir = dataFolderWithoutMusic("no-music");
   EXPECT_EXIT(
       {
         std::filesystem::current_path(dir);
@@ -148,6 +161,107 @@ TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
       exitedWithFailure,
       "Fatal error: Cannot play the music <data//music//drevanTide.mp3>: BASS_SampleLoad failed \\(error 2: the file "
       "cannot be opened\\)");
+}
+
+TEST_F(DemoFrames, ATrackShorterThanTheScriptLeavesTheMusicTimeToTheClock) {
+  // The first second or so of the track: a whole MP3 that ends long before the script.
+  constexpr std::size_t kShortTrackBytes = 20000;
+  const std::filesystem::path dir = dataFolderWithoutMusic("short-music");
+  std::filesystem::create_directory(dir / "data" / "music");
+  std::ifstream track(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / "music" / "drevanTide.mp3",
+                      std::ios::binary);
+  std::vector<char> start(kShortTrackBytes);
+  ASSERT_TRUE(track.read(start.data(), static_cast<std::streamsize>(start.size())));
+  std::ofstream(dir / "data" / "music" / "drevanTide.mp3", std::ios::binary)
+      .write(start.data(), static_cast<std::streamsize>(start.size()));
+
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  Demo demo;
+  demo.init();
+  std::filesystem::current_path(previous);
+  LogCapture log;
+  playTo(demo, 6.0);
+  // From the frame that finds the end, the clock's steps: at most one frame behind.
+  EXPECT_NEAR(demo.musicTime, 6.0, 1.0 / 30.0);
+  EXPECT_TRUE(demo.timeline.find("Helm + Tunel")->started);
+  const std::string& lines = log.text();
+  const std::string ended = "Music track <data//music//drevanTide.mp3> ended at ";
+  EXPECT_EQ(lines.find(ended), lines.rfind(ended)) << lines;
+  EXPECT_NE(lines.find(ended), std::string::npos) << lines;
+  demo.shutdown();
+}
+
+TEST_F(DemoFrames, AnUnreadablePositionLeavesTheMusicTimeToTheClock) {
+  Demo demo;
+  demo.init();
+  playTo(demo, 2.0);
+  // The library gone: the channel's position can no longer be read.
+  BASS_Free();
+  LogCapture log;
+  playTo(demo, 3.0);
+  EXPECT_NEAR(demo.musicTime, 3.0, 1.0 / 30.0);
+  EXPECT_TRUE(log.contains("Music position of <data//music//drevanTide.mp3> cannot be read (error 5: invalid handle)"))
+      << log.text();
+  demo.shutdown();
+}
+
+// What each scene finds when the Demo calls it, for checking the order of the start-up and
+// shutdown steps around the scenes.
+struct StepRecord {
+  Demo* demo = nullptr;
+  std::uint32_t generatorAtSceneInit = 0;
+  std::vector<std::string> steps;
+};
+StepRecord stepRecord;
+
+class StepScene : public Scene {
+public:
+  StepScene(Screen* screen, Adapter* adapter, Context* context, int index)
+      : Scene(screen, adapter, context), index_(index) {}
+  ~StepScene() override { stepRecord.steps.push_back("delete " + std::to_string(index_)); }
+
+  void init() override {
+    Demo& demo = *stepRecord.demo;
+    const bool set = demo.timeline.find("DEMO END") && demo.timeline.onBegin.function &&
+                     demo.camera.eye.z == -8.0f && randomState() == stepRecord.generatorAtSceneInit &&
+                     !SpriteOverlay::instance().sprites.empty() && demo.gBuffer.textures[3] &&
+                     demo.musicChannel == 0;
+    stepRecord.steps.push_back("init " + std::to_string(index_) + (set ? "" : " too early or too late"));
+  }
+  void update() override {}
+  void render(const GBuffer&) override {}
+  void release() override {
+    const bool cachesReleased = std::all_of(meshCache.begin(), meshCache.end(), [](auto& e) { return !e.second; }) &&
+                                std::all_of(textureCache.begin(), textureCache.end(), [](auto& e) { return !e.second; }) &&
+                                std::all_of(shaderBlobRegistry.begin(), shaderBlobRegistry.end(),
+                                            [](auto& e) { return !e.second; });
+    stepRecord.steps.push_back("release " + std::to_string(index_) + (cachesReleased ? "" : " before the caches"));
+  }
+
+private:
+  int index_;
+};
+
+TEST_F(DemoFrames, ScenesAreSetUpAfterEverythingButTheMusicAndReleasedAfterTheCaches) {
+  // The post stack's ambient occlusion takes the shared generator's first 78 draws.
+  constexpr std::uint32_t kSeed = 4242;
+  seedRandom(kSeed);
+  for (int i = 0; i < 78; ++i) randomDraw();
+  Demo demo;
+  stepRecord = {&demo, randomState(), {}};
+  demo.sceneMaker = [](Screen* screen, Adapter* adapter, Context* context) {
+    std::vector<std::unique_ptr<Scene>> scenes;
+    for (int i = 0; i < SceneCount; ++i) scenes.push_back(std::make_unique<StepScene>(screen, adapter, context, i));
+    return scenes;
+  };
+  seedRandom(kSeed);
+  demo.init();
+  EXPECT_NE(demo.musicChannel, 0u);
+  demo.shutdown();
+  EXPECT_EQ(stepRecord.steps, (std::vector<std::string>{"init 0", "init 1", "init 2", "init 3", "init 4", "release 0",
+                                                          "delete 0", "release 1", "delete 1", "release 2", "delete 2",
+                                                          "release 3", "delete 3", "release 4", "delete 4"}));
 }
 
 }  // namespace

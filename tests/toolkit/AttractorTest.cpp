@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,49 @@ TEST(Attractor, PlacementPutsPositionAShortStepFromTheTrail) {
     EXPECT_LE(gap, 0.025f + 1e-6f);
     EXPECT_TRUE(std::isfinite(gap));
   }
+}
+
+// The first particle's placement worked out by hand from the same draws: rotation draws give the
+// turn about y, then about x; the three point draws give the radius, the azimuth about z and the
+// polar angle from z; the orbit axes have their own frequencies.
+TEST(Attractor, PlacementTakesEachDrawForItsOwnAxis) {
+  Swarm swarm;
+  swarm.provider.orbitFrequency = {1.0f, 20.0f, 40.0f, 0.0f};
+  swarm.provider.center = {1.0f, 2.0f, 3.0f, 0.0f};
+  seedRandom(4242);
+  swarm.manager.placeParticles(swarm.particles.data());
+
+  seedRandom(4242);
+  const auto draw = [] { return static_cast<float>(randomDraw() % 1000); };
+  const auto turn = [&](float t) {
+    const float aboutY = draw() + 1.025f * t;
+    const float aboutX = draw() + 2.05f * t;
+    return std::pair{aboutY, aboutX};
+  };
+  const auto place = [&](Vector4 p, std::pair<float, float> angles, float t) {
+    const auto [b, a] = angles;
+    // Row vector times RotY(b), then times RotX(a).
+    const Vector4 y{p.x * std::cos(b) + p.z * std::sin(b), p.y, -p.x * std::sin(b) + p.z * std::cos(b), 0.0f};
+    const Vector4 x{y.x, y.y * std::cos(a) - y.z * std::sin(a), y.y * std::sin(a) + y.z * std::cos(a), 0.0f};
+    return x + Vector4{1.0f + 0.2f * std::cos(t), 2.0f + 0.2f * std::sin(20.0f * t), 3.0f + 0.2f * std::sin(40.0f * t), 0.0f};
+  };
+  const auto first = turn(0.0f);
+  const auto second = turn(0.01f);
+  const float r = 0.25f * std::pow(draw() / 1000.0f, 0.7f);
+  const float theta = draw() / 1000.0f * 6.28f;
+  const float phi = std::acos(draw() / 500.0f - 1.0f);
+  const Vector4 local{r * std::cos(theta) * std::sin(phi), r * std::sin(theta) * std::sin(phi), r * std::cos(phi), 0.0f};
+  const Vector4 early = place(local, first, 0.0f);
+  const Vector4 change = place(local, second, 0.01f) - early;
+  const Vector4 trail = early + change * 0.5f;
+  const Vector4 position = trail + change * (std::min(length3(change), 0.025f) / length3(change));
+  const AttractorParticle& placed = swarm.particles[0];
+  EXPECT_NEAR(placed.trail.x, trail.x, 1e-4f);
+  EXPECT_NEAR(placed.trail.y, trail.y, 1e-4f);
+  EXPECT_NEAR(placed.trail.z, trail.z, 1e-4f);
+  EXPECT_NEAR(placed.position.x, position.x, 1e-4f);
+  EXPECT_NEAR(placed.position.y, position.y, 1e-4f);
+  EXPECT_NEAR(placed.position.z, position.z, 1e-4f);
 }
 
 TEST(SteerAttractorParticle, FollowsTheBlendRules) {

@@ -105,6 +105,45 @@ TEST(ParticleSystem, SpawnTakesEmitterColourThenSizeDraws) {
   }
 }
 
+// Each emitter's draws, taken again from the same seed, feed the axes its description names.
+TEST(ParticleEmitters, EachDrawFeedsItsOwnAxis) {
+  const auto unit = [] { return static_cast<float>(randomDraw()) / 32767.0f; };
+  ParticleSpawnParams params;
+  params.speed = 2.0f;
+  for (std::uint32_t seed : {5u, 1234u, 99999u}) {
+    SphereEmitter shellEmitter;
+    shellEmitter.innerRadius = 1.0f;
+    shellEmitter.outerRadius = 3.0f;
+    Particle shellParticle;
+    seedRandom(seed);
+    shellEmitter.emit(&shellParticle, &params);
+    seedRandom(seed);
+    const float a = unit() * 2.0f - 1.0f, b = unit() * 2.0f - 1.0f, c = unit() * 2.0f - 1.0f;
+    const float radius = 1.0f + 2.0f * unit();
+    const float length = std::sqrt(a * a + b * b + c * c);
+    // x from the third draw, y from the second, z from the first.
+    EXPECT_NEAR(shellParticle.position.x, c / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.y, b / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.position.z, a / length * radius, 1e-4f) << seed;
+    EXPECT_NEAR(shellParticle.velocity.x, c / length * 2.0f, 1e-4f) << seed;
+
+    PlaneEmitter planeEmitter;
+    planeEmitter.minX = -10.0f;
+    planeEmitter.maxX = -6.0f;
+    planeEmitter.minZ = 20.0f;
+    planeEmitter.maxZ = 30.0f;
+    Particle planeParticle;
+    seedRandom(seed);
+    planeEmitter.emit(&planeParticle, &params);
+    seedRandom(seed);
+    const float z = 20.0f + 10.0f * unit();
+    const float x = -10.0f + 4.0f * unit();
+    EXPECT_FLOAT_EQ(planeParticle.position.x, x) << seed;
+    EXPECT_FLOAT_EQ(planeParticle.position.z, z) << seed;
+    EXPECT_EQ(planeParticle.position.y, 0.0f);
+  }
+}
+
 TEST(ParticleSystem, OrientationAndOriginPlaceNewParticles) {
   TestSystem plane(std::make_unique<PlaneEmitter>(), 1.0f, 1.0f, 2, false);
   // A quarter turn about z carries +y velocity onto -x for row vectors.
@@ -197,6 +236,26 @@ TEST(Quaternion, IdentityAndQuarterTurn) {
   const Matrix4 expected = Matrix4::rotationY(3.14159265f / 2.0f);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(turn.m[i][j], expected.m[i][j], 1e-6f);
+}
+
+TEST(Quaternion, FromARotationGivesTheUnitQuaternionOfThatRotation) {
+  // Small turns and near half turns about each axis, where each of w, x, y and z is the largest.
+  const Matrix4 rotations[] = {
+      Matrix4::identity(),
+      Matrix4::rotationX(0.4f) * Matrix4::rotationY(-1.1f) * Matrix4::rotationZ(2.0f),
+      Matrix4::rotationX(3.1f),
+      Matrix4::rotationY(-3.1f) * Matrix4::rotationZ(0.05f),
+      Matrix4::rotationZ(3.13f) * Matrix4::rotationX(0.1f),
+      Matrix4::rotationY(3.14159265f),
+  };
+  for (std::size_t r = 0; r < std::size(rotations); ++r) {
+    const Vector4 q = quaternionFromRotation(rotations[r]);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f) << "rotation " << r;
+    EXPECT_GE(q.w, 0.0f) << "rotation " << r;
+    const Matrix4 back = quaternionRotation(q);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(back.m[i][j], rotations[r].m[i][j], 2e-5f) << "rotation " << r;
+  }
 }
 
 }  // namespace

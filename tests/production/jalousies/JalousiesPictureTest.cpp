@@ -1,0 +1,143 @@
+// The scene's frames read back at the small size: the rings as thin lit lines that bend with
+// the clock, the lamp's emissive following the flash, the red sky behind everything, and the
+// particle pass.
+
+#include "engine/Context.h"
+#include "engine/RenderTargetSet.h"
+#include "production/ScenePasses.h"
+#include "tests/production/jalousies/JalousiesFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Texels = std::vector<std::array<float, 4>>;
+
+bool hasNormal(const std::array<float, 4>& normalDepth) {
+  return normalDepth[0] * normalDepth[0] + normalDepth[1] * normalDepth[1] + normalDepth[2] * normalDepth[2] > 0.25f;
+}
+
+float brightness(const std::array<float, 4>& texel) { return texel[0] + texel[1] + texel[2]; }
+
+class JalousiesPicture : public JalousiesTest {
+protected:
+  // One frame at the scene time; the G-buffer's normals and emissive, and the lit image.
+  void frameAt(double sceneTime) {
+    updateAt(sceneTime);
+    scene->render(gBuffer());
+    normals = readHalf4(gBuffer().textures[1].get());
+    emissive = readHalf4(gBuffer().textures[3].get());
+    lit = readHalf4(scene->hdrTarget.get());
+  }
+
+  // Geometry without emission: the rings.
+  std::vector<bool> ringMask() const {
+    std::vector<bool> mask(normals.size());
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = hasNormal(normals[i]) && brightness(emissive[i]) == 0.0f;
+    return mask;
+  }
+
+  static int countOf(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+
+  Texels normals;
+  Texels emissive;
+  Texels lit;
+};
+
+TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
+  frameAt(0.0);
+  const std::vector<bool> atZero = ringMask();
+  const int covered = countOf(atZero);
+  EXPECT_GT(covered, width() * height() / 50);
+  EXPECT_LT(covered, width() * height() / 2);
+
+  // Down the middle column the rings cross as many short runs, not one filled shape.
+  int runs = 0;
+  int runPixels = 0;
+  for (int y = 0; y < height(); ++y) {
+    const bool on = atZero[static_cast<std::size_t>(y * width() + width() / 2)];
+    const bool before = y > 0 && atZero[static_cast<std::size_t>((y - 1) * width() + width() / 2)];
+    runs += on && !before;
+    runPixels += on;
+  }
+  EXPECT_GE(runs, 8);
+  EXPECT_LE(runPixels, runs * 4);
+
+  double ringLight = 0.0;
+  for (std::size_t i = 0; i < atZero.size(); ++i)
+    if (atZero[i]) ringLight += brightness(lit[i]);
+  EXPECT_GT(ringLight / covered, 0.05);
+
+  frameAt(2.0);
+  const std::vector<bool> atTwo = ringMask();
+  int changed = 0;
+  for (std::size_t i = 0; i < atZero.size(); ++i) changed += atZero[i] != atTwo[i];
+  EXPECT_GT(changed, covered / 4);
+}
+
+TEST_F(JalousiesPicture, TheLampsEmissiveFollowsTheFlashAndTheFlashBrightensTheFrame) {
+  frameAt(0.0);
+  double restLight = 0.0;
+  for (const auto& texel : lit) restLight += brightness(texel);
+
+  send("BLYSK");
+  send("BLYSK");
+  for (int frame = 1; frame <= 60; ++frame) {
+    frameAt(frame * kFrame);
+    if (frame != 1 && frame != 60) continue;
+    SCOPED_TRACE(testing::Message() << "frame " << frame << " after the flash");
+    int lampPixels = 0;
+    for (const auto& texel : emissive) {
+      if (brightness(texel) == 0.0f) continue;
+      ++lampPixels;
+      EXPECT_NEAR(texel[0], jalousiesLightColour.x, 2e-3f);
+      EXPECT_NEAR(texel[2], jalousiesLightColour.z, 2e-3f);
+    }
+    EXPECT_GT(lampPixels, 20);
+    if (frame == 1) {
+      EXPECT_NEAR(jalousiesLightColour.z, 0.783f, 1e-3f);
+      double flashLight = 0.0;
+      for (const auto& texel : lit) flashLight += brightness(texel);
+      EXPECT_GT(flashLight, restLight * 1.05);
+    }
+  }
+  EXPECT_LT(jalousiesLightColour.z, 0.5f);
+}
+
+TEST_F(JalousiesPicture, TheSkyShowsItsRedTintWhereNothingIsDrawn) {
+  frameAt(0.0);
+  int sky = 0;
+  for (std::size_t i = 0; i < normals.size(); ++i) {
+    if (hasNormal(normals[i])) continue;
+    ++sky;
+    EXPECT_GT(lit[i][0], 0.01f);
+    EXPECT_GT(lit[i][0], 2.0f * lit[i][1]);
+    EXPECT_GT(lit[i][0], 2.0f * lit[i][2]);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(sky, width() * height() / 10);
+}
+
+TEST_F(JalousiesPicture, TheParticlePassDrawsNothingUntilParticlesLiveThenDrawsThem) {
+  frameAt(0.0);
+  ASSERT_EQ(scene->particles.liveCount, 0);
+  GpuResource* depth = screen()->depthBuffer.get();
+  drawParticlePass(*context(), scene->particles, scene->camera, scene->hdrTarget.get(), depth);
+  EXPECT_EQ(readHalf4(scene->hdrTarget.get()), lit);
+
+  double time = 0.0;
+  while (scene->particles.liveCount < 100) updateAt(time += kFrame);
+  // Without the lamp's depth in the way the whole swarm shows.
+  context()->bindTargets(RenderTargetSet(kClearDepthStencil, 0, scene->hdrTarget.get(), depth, 0));
+  context()->unbindTargets();
+  drawParticlePass(*context(), scene->particles, scene->camera, scene->hdrTarget.get(), depth);
+  const Texels withParticles = readHalf4(scene->hdrTarget.get());
+  int brighter = 0;
+  for (std::size_t i = 0; i < lit.size(); ++i) brighter += brightness(withParticles[i]) > brightness(lit[i]) + 0.05f;
+  EXPECT_GT(brighter, 50);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The closing scene's pictures, read back at the test screen's size: the figure whole and broken
+// into plates, the pulsing glow of the inner shell and the grain of the distortions.
+
+#include "tests/production/plates/PlatesFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Nearer than every shell: only the figure and its plates.
+constexpr float kFigureDepth = 40.0f;
+
+class PlatesPicture : public PlatesFixture {
+protected:
+  // The camera standing still at eye, looking at target.
+  void aim(const Vector4& eye, const Vector4& target) {
+    scene->shots[0] = {eye, eye, target, target};
+    scene->shotIndex = 0;
+  }
+
+  void frameAt(double globalTime) {
+    setClocks(globalTime, 0.0, 0.0);
+    scene->update();
+    scene->render(gBuffer());
+  }
+
+  // Pixels of the G-buffer nearer than the depth.
+  static int nearerThan(float depth) {
+    int count = 0;
+    for (const auto& texel : readHalf4(gBuffer().textures[1].get()))
+      count += texel[3] > 0.0f && texel[3] < depth && (texel[0] != 0.0f || texel[1] != 0.0f || texel[2] != 0.0f);
+    return count;
+  }
+
+  static float brightestEmissiveRed() {
+    float red = 0.0f;
+    for (const auto& texel : readHalf4(gBuffer().textures[3].get())) red = std::max(red, texel[0]);
+    return red;
+  }
+
+  // Mean difference of the green channel between horizontal neighbours: the fine noise.
+  static double backBufferNoise() {
+    const std::vector<std::uint32_t> picture = readRgba8(screen()->backBuffer.get());
+    double sum = 0.0;
+    for (int y = 0; y < height(); ++y)
+      for (int x = 1; x < width(); ++x) {
+        const int a = static_cast<int>((picture[y * width() + x] >> 8) & 0xFF);
+        const int b = static_cast<int>((picture[y * width() + x - 1] >> 8) & 0xFF);
+        sum += std::abs(a - b);
+      }
+    return sum / (height() * (width() - 1));
+  }
+};
+
+TEST_F(PlatesPicture, ThePlatesFormFloatsQuadsOffTheBodyInThePlateColour) {
+  aim({0.0f, 1.0f, -16.0f, 0.0f}, {0.0f, 0.5f, 0.0f, 0.0f});
+  platesMode = false;
+  frameAt(142.3);
+  const int plain = nearerThan(kFigureDepth);
+  const auto plainBase = readHalf4(gBuffer().textures[0].get());
+  ASSERT_GT(plain, 1000);
+
+  platesMode = true;
+  frameAt(142.3);
+  const int plates = nearerThan(kFigureDepth);
+  const auto platesBase = readHalf4(gBuffer().textures[0].get());
+  EXPECT_GT(plates, plain + plain / 20);
+  // The figure's middle in each form's colour.
+  const auto& plainMiddle = plainBase[height() / 2 * width() + width() / 2];
+  const auto& platesMiddle = platesBase[height() / 2 * width() + width() / 2];
+  EXPECT_NEAR(plainMiddle[2], 0.25f, 1e-3f);
+  EXPECT_NEAR(platesMiddle[2], platesPlateColor.z, 1e-3f);
+  EXPECT_EQ(scene->plateParticles.origin.y, 2.0f);
+
+  // The plates move with the time.
+  const auto before = readHalf4(gBuffer().textures[1].get());
+  frameAt(143.1);
+  const auto after = readHalf4(gBuffer().textures[1].get());
+  int moved = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) moved += std::abs(before[i][3] - after[i][3]) > 0.05f;
+  EXPECT_GT(moved, 100);
+}
+
+TEST_F(PlatesPicture, TheInnerShellsGlowPulsesWithTheTime) {
+  platesMode = false;
+  aim({0.0f, 0.0f, -300.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
+  // Where sin(1.5 T) is 1, then -1: 1.2 and 0.2 times the glow colour.
+  frameAt(kPi / 3.0);
+  const float bright = brightestEmissiveRed();
+  frameAt(kPi);
+  const float dim = brightestEmissiveRed();
+  EXPECT_NEAR(bright, 1.2f * platesTetraGlowColor.x, 2e-3f);
+  EXPECT_NEAR(dim, 0.2f * platesTetraGlowColor.x, 2e-3f);
+}
+
+TEST_F(PlatesPicture, TheGrainFadesInWithTheDistortions) {
+  platesMode = false;
+  aim({0.0f, 1.0f, -16.0f, 0.0f}, {0.0f, 0.5f, 0.0f, 0.0f});
+  scene->onEventProgress(event("Distortions"), 0.0f);
+  frameAt(165.0);
+  frameAt(165.0);
+  const double clean = backBufferNoise();
+  scene->onEventProgress(event("Distortions"), 1.0f);
+  frameAt(165.0);
+  const double grainy = backBufferNoise();
+  EXPECT_GT(grainy, clean + 1.0);
+}
+
+}  // namespace
