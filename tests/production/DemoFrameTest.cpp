@@ -183,7 +183,7 @@ TEST_F(DemoFrames, ATrackShorterThanTheScriptLeavesTheMusicTimeToTheClock) {
   LogCapture log;
   playTo(demo, 6.0);
   // From the frame that finds the end, the clock's steps: at most one frame behind.
-  EXPECT_NEAR(demo.musicTime, 6.0, 1.0 / 30.0);
+  EXPECT_NEAR(demo.musicTime, 6.0, kFrame + 1e-6);
   EXPECT_TRUE(demo.timeline.find("Helm + Tunel")->started);
   const std::string& lines = log.text();
   const std::string ended = "Music track <data//music//drevanTide.mp3> ended at ";
@@ -200,7 +200,7 @@ TEST_F(DemoFrames, AnUnreadablePositionLeavesTheMusicTimeToTheClock) {
   BASS_Free();
   LogCapture log;
   playTo(demo, 3.0);
-  EXPECT_NEAR(demo.musicTime, 3.0, 1.0 / 30.0);
+  EXPECT_NEAR(demo.musicTime, 3.0, kFrame + 1e-6);
   EXPECT_TRUE(log.contains("Music position of <data//music//drevanTide.mp3> cannot be read (error 5: invalid handle)"))
       << log.text();
   demo.shutdown();
