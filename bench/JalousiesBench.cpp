@@ -4,6 +4,7 @@
 // update, then each pass waited for by reading its target back (the read-back alone is
 // measured too). Run from the source root (the programs load from data/binShaders).
 
+#include "bench/BenchSize.h"
 #include "engine/Adapter.h"
 #include "engine/Camera.h"
 #include "engine/ConstantBuffer.h"
@@ -25,8 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,26 +173,12 @@ void FrameParts(benchmark::State& state) {
 }
 BENCHMARK(FrameParts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// --size=WxH, taken out of the arguments before the benchmark library reads them.
-void takeSize(int& argc, char** argv, int& width, int& height) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size=", 7) != 0) continue;
-    if (std::sscanf(argv[i] + 7, "%dx%d", &width, &height) != 2 || width < 2 || height < 2) {
-      std::fprintf(stderr, "JalousiesBench: --size needs WxH\n");
-      std::exit(2);
-    }
-    for (int j = i; j < argc - 1; ++j) argv[j] = argv[j + 1];
-    --argc;
-    return;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 640;
-  int height = 360;
-  takeSize(argc, argv, width, height);
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);

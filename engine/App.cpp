@@ -55,7 +55,7 @@ void runFrame(App& app) {
 
 }  // namespace
 
-void App::run(std::unique_ptr<App> app, const AppSettings& settings) {
+int App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   currentApp = app.get();
   appSettings = settings;
   if (appSettings.flags & AppFlagConsole) openConsole();
@@ -67,6 +67,7 @@ void App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   globalTimer.reset();
   sceneTimer.reset();
 
+  int exitCode = 0;
   while (!quitRequested) {
     MSG msg{};
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -74,6 +75,7 @@ void App::run(std::unique_ptr<App> app, const AppSettings& settings) {
       DispatchMessageW(&msg);
       if (msg.message == WM_QUIT) {
         quitRequested = true;
+        exitCode = static_cast<int>(msg.wParam);
         break;
       }
       continue;
@@ -86,6 +88,7 @@ void App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   screen.reset();
   app.reset();
   currentApp = nullptr;
+  return exitCode;
 }
 
 }  // namespace kestrix

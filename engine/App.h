@@ -21,8 +21,9 @@ public:
   virtual void onKey(const KeyEvent& event);
 
   // Runs the application until quit, then deletes it: start-up (console, window class, screen,
-  // input, subsystems, init, timers), frames while no message is waiting, shutdown.
-  static void run(std::unique_ptr<App> app, const AppSettings& settings);
+  // input, subsystems, init, timers), frames while no message is waiting, shutdown. Gives the
+  // quit message's exit code (a stop signal's status), or 0 when the application quit itself.
+  static int run(std::unique_ptr<App> app, const AppSettings& settings);
 };
 
 }  // namespace kestrix

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -136,6 +137,14 @@ void GpuResource::create(const void* initialData, std::size_t initialDataSize) {
     D3D11Ref<ID3D11Buffer> created;
     hr = device->CreateBuffer(&d, data, created.put());
     resource = created.get();
+  }
+  if (hr == E_OUTOFMEMORY) {
+    // Outside the program's control (the screen size and the machine decide): ends the start-up.
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "Out of memory for a resource of %d x %d x %d, %u slices, %d levels, format 0x%X", desc.width,
+                  desc.height, desc.depth, items(desc), desc.mipLevels, desc.format);
+    kestrix::fatalError(message);
   }
   KX_CHECK(SUCCEEDED(hr) && resource, "resource creation failed");
 }

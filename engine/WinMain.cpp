@@ -1,4 +1,4 @@
-// The process entry: runs the program's main body and reports success when it returns.
+// The process entry: runs the program's main body and ends with its exit status.
 
 #include "engine/FileHandlerSubsystem.h"
 #include "platform/WicImaging.h"
@@ -12,6 +12,5 @@
 int main() {
   // The image decoder needs COM started on this thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  demoMain();
-  return 0;
+  return demoMain();
 }

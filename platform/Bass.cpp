@@ -3,6 +3,7 @@
 #include "platform/BassChannel.h"
 #include "platform/BassDecoder.h"
 #include "platform/BassTestSeam.h"
+#include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
 
@@ -109,7 +110,7 @@ void SDLCALL mixBlock(void* userdata, Uint8* stream, int length) {
 
 // Opens the default output device, or explains why there is none.
 SDL_AudioDeviceID openOutput(State& s, const char*& reason) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (initSdlSubsystems(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return 0;
   }

@@ -3,6 +3,7 @@
 #include "platform/GlLog.h"
 
 #include <cstring>
+#include <new>
 
 HRESULT D3D11Buffer::create(const std::shared_ptr<GlDevice>& gl, const D3D11_BUFFER_DESC* desc,
                             const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Buffer** buffer) {
@@ -34,14 +35,25 @@ HRESULT D3D11Buffer::create(const std::shared_ptr<GlDevice>& gl, const D3D11_BUF
   gl->makeCurrent();
   auto* object = new D3D11Buffer(gl, d);
   const void* data = initialData ? initialData->pSysMem : nullptr;
-  if (d.Usage == D3D11_USAGE_STAGING) {
-    object->cpu_.assign(d.ByteWidth, 0);
-    if (data) std::memcpy(object->cpu_.data(), data, d.ByteWidth);
-  } else {
-    glCreateBuffers(1, &object->name_);
-    const GLbitfield flags = d.Usage == D3D11_USAGE_IMMUTABLE ? 0 : GL_DYNAMIC_STORAGE_BIT;
-    glNamedBufferStorage(object->name_, d.ByteWidth, data, flags);
-    if (d.Usage == D3D11_USAGE_DYNAMIC) object->cpu_.assign(d.ByteWidth, 0);
+  bool outOfMemory = false;
+  try {
+    if (d.Usage == D3D11_USAGE_STAGING) {
+      object->cpu_.assign(d.ByteWidth, 0);
+      if (data) std::memcpy(object->cpu_.data(), data, d.ByteWidth);
+    } else {
+      glCreateBuffers(1, &object->name_);
+      const GLbitfield flags = d.Usage == D3D11_USAGE_IMMUTABLE ? 0 : GL_DYNAMIC_STORAGE_BIT;
+      glNamedBufferStorage(object->name_, d.ByteWidth, data, flags);
+      outOfMemory = glOutOfMemory("CreateBuffer");
+      if (!outOfMemory && d.Usage == D3D11_USAGE_DYNAMIC) object->cpu_.assign(d.ByteWidth, 0);
+    }
+  } catch (const std::bad_alloc&) {
+    glLayerLog("CreateBuffer: out of memory for a copy of %u bytes", d.ByteWidth);
+    outOfMemory = true;
+  }
+  if (outOfMemory) {
+    object->Release();
+    return E_OUTOFMEMORY;
   }
   return d3d11Hand(object, buffer);
 }

@@ -1,6 +1,7 @@
 #include "platform/DirectInput.h"
 
 #include "platform/DirectInputScanCodes.h"
+#include "platform/SdlSubsystems.h"
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
@@ -206,7 +207,7 @@ private:
 
 class DirectInput final : public RefCounted<IDirectInput8W> {
 public:
-  DirectInput() { SDL_InitSubSystem(SDL_INIT_EVENTS); }
+  DirectInput() { initSdlSubsystems(SDL_INIT_EVENTS); }
   ~DirectInput() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
   HRESULT QueryInterface(REFIID riid, void** object) override {

@@ -1,6 +1,7 @@
 #include "platform/GlDevice.h"
 
 #include "platform/GlLog.h"
+#include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -34,7 +35,7 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   std::shared_ptr<GlDevice> device(new GlDevice());
   // SDL video and the GL library stay loaded for the process: SDL would unload the library with
   // the last GL window, and GL drivers are not made to be loaded again.
-  static const bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  static const bool videoReady = initSdlSubsystems(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
   if (!videoReady) {
     glLayerLog("SDL video initialisation failed: %s", SDL_GetError());
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/GlLog.h"
 
+#include <epoxy/gl.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -11,4 +13,12 @@ void glLayerLog(const char* format, ...) {
   va_end(args);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+}
+
+bool glOutOfMemory(const char* call) {
+  bool outOfMemory = false;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+  if (outOfMemory) glLayerLog("%s: out of memory", call);
+  return outOfMemory;
 }

@@ -3,3 +3,7 @@
 // message. Calls that fail also return their failure code.
 
 void glLayerLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// After a call that allocates: whether the driver ran out of memory for it (logged, naming the
+// call). Takes every error the driver has pending.
+bool glOutOfMemory(const char* call);

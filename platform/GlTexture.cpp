@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -121,7 +122,14 @@ HRESULT GlTexture::create(GlDevice& gl, GlTextureShape& shape, const D3D11_SUBRE
     mapped_.assign(subresources, false);
     for (UINT i = 0; i < subresources; ++i) {
       const UINT level = i % shape.mipLevels;
-      cpu_[i].assign(subresourceBytes(level), 0);
+      try {
+        cpu_[i].assign(subresourceBytes(level), 0);
+      } catch (const std::bad_alloc&) {
+        glLayerLog("CreateTexture: out of memory for a staging copy of %llu bytes",
+                   static_cast<unsigned long long>(subresourceBytes(level)));
+        cpu_.clear();
+        return E_OUTOFMEMORY;
+      }
       if (initialData) {
         const D3D11_SUBRESOURCE_DATA& data = initialData[i];
         const GlPitches tight = glPitches(*format_, levelWidth(level), levelHeight(level));
@@ -158,6 +166,7 @@ HRESULT GlTexture::create(GlDevice& gl, GlTextureShape& shape, const D3D11_SUBRE
       glTextureStorage3D(name_, levels, format_->internalFormat, w, h, static_cast<GLsizei>(shape.arraySize));
       break;
   }
+  if (glOutOfMemory("CreateTexture")) return E_OUTOFMEMORY;
   if (format_->opaqueAlpha) glTextureParameteri(name_, GL_TEXTURE_SWIZZLE_A, GL_ONE);
   if (format_->kind == GlFormatKind::DepthStencil) glTextureParameteri(name_, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
   if (initialData) {

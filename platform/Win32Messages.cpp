@@ -1,5 +1,6 @@
 #include "platform/Win32Messages.h"
 
+#include "platform/SdlSubsystems.h"
 #include "platform/Win32Cursor.h"
 #include "platform/Win32Error.h"
 #include "platform/Win32WindowRecord.h"
@@ -54,6 +55,7 @@ void translateEvent(const SDL_Event& event) {
 }
 
 void drainSdlEvents() {
+  if (const int signal = takeStopSignal()) PostQuitMessage(kSignalExitBase + signal);
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) translateEvent(event);

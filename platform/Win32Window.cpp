@@ -1,5 +1,6 @@
 #include "platform/Win32Window.h"
 
+#include "platform/SdlSubsystems.h"
 #include "platform/SdlWindow.h"
 #include "platform/Utf16.h"
 #include "platform/Win32Error.h"
@@ -33,7 +34,7 @@ std::vector<std::unique_ptr<HWND__>>& windowRecords() {
 bool ensureVideo() {
   static bool ready = false;
   if (ready) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (initSdlSubsystems(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "Win32: SDL video initialisation failed: %s\n", SDL_GetError());
     return false;
   }

@@ -11,6 +11,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
+#include "engine/VertexFormat.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/ImageLighting.h"
 #include "toolkit/LightSet.h"
@@ -139,6 +140,17 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   std::unique_ptr<Shader> program = loadShaderProgram(adapter, name, entries);
   if (state) program->renderState = adapter->getRenderState(*state);
   return program;
+}
+
+std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, GeometryFlags flags,
+                                          std::int32_t vertexCount) {
+  auto geometry = std::make_unique<Geometry>(adapter);
+  geometry->vertexResources[0] = std::make_unique<GpuResource>(
+      adapter, bufferDesc(kResourceUsageDynamic | kResourceVertexBuffer,
+                          static_cast<std::int32_t>(format->strides[0]) * 8, vertexCount));
+  geometry->setFormat(format, flags);
+  geometry->finalize();
+  return geometry;
 }
 
 const MeshLayer& requireMeshLayer(const char* modelFile, std::size_t layerIndex) {

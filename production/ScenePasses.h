@@ -26,6 +26,7 @@ class MeshLayer;
 class ParticleSystem;
 class Screen;
 class Shader;
+class VertexFormat;
 struct RenderStateDesc;
 struct ShaderEntryPoints;
 
@@ -95,6 +96,11 @@ std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& s
 // adapter's default when state is null.
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state = nullptr);
+
+// A geometry of one dynamic vertex buffer of vertexCount vertices of the format's stride, in the
+// primitive kind of the flags, for the CPU to rewrite by mapping.
+std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, GeometryFlags flags,
+                                          std::int32_t vertexCount);
 
 // The layer of the cached model. A model with fewer layers than the index needs is a model error
 // naming the file, which ends the program.

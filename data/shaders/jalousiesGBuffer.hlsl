@@ -1,11 +1,12 @@
 // entries: VS:vs GS:gs PS:ps
 // The rings as thin polished tubes. Each line segment with its two neighbours becomes a strip
 // from point 1 to point 2 facing the eye; its edges at each end lie across the tangent the
-// neighbours give there, so the strips of a ring meet edge to edge. The pixel stage rounds the
-// normal across the strip as a tube's would be. The vertex normals are zero and unused.
-// A tube is gScale.y thick (radius, world units) but never thinner on screen than
-// kMinScreenRadius of the picture's half-height, so far rings stay unbroken at small sizes;
-// gScale.x and gScale.z are not read.
+// neighbours give there, so the strips of a ring meet edge to edge. The pixel stage turns the
+// normal across the strip toward its edges as a tube's would, by gScale.z of a half round (less
+// than round keeps the rims of one-pixel lines from flickering). A tube is gScale.y thick
+// (radius, world units) but never thinner on screen than kMinScreenRadius of the picture's
+// half-height, so far rings stay unbroken at small sizes. gScale.x is not read; the vertex
+// normals are zero and not read either.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -90,7 +91,7 @@ void GS(lineadj RingPoint input[4], inout TriangleStream<TubePixel> stream) {
 }
 
 GBufferTargets PS(TubePixel input) {
-  const float across = clamp(input.across, -1.0, 1.0);
+  const float across = clamp(input.across, -1.0, 1.0) * gScale.z;
   const float3 normal = input.side * across + input.facing * sqrt(1.0 - across * across);
   return GBUFFER_MATERIAL_SAMPLE(normal, input.viewPosition.z, 1.0);
 }

@@ -143,6 +143,15 @@ TEST_F(GpuResourceDevice, WrappedResourceHoldsItsOwnReference) {
   EXPECT_EQ(source->resource->Release(), 2u);
 }
 
+TEST_F(GpuResourceDevice, OutOfMemoryEndsTheProgramNamingTheResource) {
+  GpuResourceDesc desc = textureDesc(0x10001 | kResourceUsageDefault, kFormatRGBA32F, 16384, 16384);
+  desc.arraySize = 2048;
+  // The child makes its own device.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(make(desc), testing::ExitedWithCode(1),
+              "Fatal error: Out of memory for a resource of 16384 x 16384 x 0, 2048 slices, 1 levels, format 0x50404");
+}
+
 TEST_F(GpuResourceDevice, ImmutableWithoutDataStops) {
   GpuResourceDesc desc;
   desc.flags = 0x104;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -157,6 +158,28 @@ TEST_F(RunLoopTest, TheFirstFrameStepDoesNotCountInit) {
   EXPECT_GT(firstDelta, 0.0);
   EXPECT_LT(firstDelta, 1.0);
   EXPECT_EQ(firstTotal, firstDelta);
+}
+
+// A stop signal ends the run like a closed window, with the conventional exit status.
+TEST_F(RunLoopTest, AStopSignalEndsTheRunInShutdownOrderWithItsExitStatus) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    events.clear();
+    quitRequested = false;
+    const int status = kestrix::App::run(std::make_unique<ScriptedApp>([signal](int frame) {
+                                           if (frame == 2) std::raise(signal);
+                                         }),
+                                         smallWindow());
+    EXPECT_EQ(status, 128 + signal);
+    EXPECT_EQ(events, (std::vector<std::string>{"init: screen, level 127", "shutdown: screen, level 127",
+                                                "deleted: no screen, level 0"}));
+    shutdownInput();
+  }
+}
+
+TEST_F(RunLoopTest, ClosingTheWindowGivesExitStatusZero) {
+  const int status =
+      kestrix::App::run(std::make_unique<ScriptedApp>([](int frame) { if (frame == 1) pushClose(); }), smallWindow());
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -102,3 +102,29 @@ float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target { retur
 }
 
 }  // namespace
+
+using D3D11MemoryTest = D3D11Test;
+
+// A resource the driver cannot hold is the creating call's failure, and the device goes on.
+TEST_F(D3D11MemoryTest, AResourceTheDriverCannotHoldIsOutOfMemory) {
+  D3D11_TEXTURE2D_DESC huge{};
+  huge.Width = 16384;
+  huge.Height = 16384;
+  huge.MipLevels = 1;
+  huge.ArraySize = 2048;  // 8 TiB of texels
+  huge.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
+  huge.SampleDesc = {1, 0};
+  huge.Usage = D3D11_USAGE_DEFAULT;
+  huge.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  ID3D11Texture2D* texture = reinterpret_cast<ID3D11Texture2D*>(&huge);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(device->CreateTexture2D(&huge, nullptr, &texture), E_OUTOFMEMORY);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(texture, nullptr);
+  EXPECT_NE(log.find("D3D11: CreateTexture: out of memory"), std::string::npos) << log;
+
+  RenderTarget after = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  const FLOAT green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+  context->ClearRenderTargetView(after.view.get(), green);
+  expectRgba(rgba8At(after.texture.get(), 3, 3), {0, 255, 0, 255});
+}

@@ -1,4 +1,6 @@
 #include "platform/Win32Debug.h"
+#include "platform/Win32Error.h"
+#include "platform/Win32Memory.h"
 #include "platform/Win32Timer.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,17 @@ TEST(Win32DebugTest, DebuggerOutputReachesOnlyASetSink) {
   EXPECT_EQ(setDebugOutputSink(nullptr), collect);
   OutputDebugStringA("unseen");
   EXPECT_EQ(debugText, "seen twice");
+}
+
+TEST(Win32MemoryTest, TheMachinesMemoryIsReportedForARecordOfTheRightSize) {
+  MEMORYSTATUSEX status{};
+  EXPECT_FALSE(GlobalMemoryStatusEx(&status));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  status.dwLength = sizeof status;
+  ASSERT_TRUE(GlobalMemoryStatusEx(&status));
+  EXPECT_GT(status.ullTotalPhys, 0u);
+  EXPECT_LE(status.ullAvailPhys, status.ullTotalPhys);
+  EXPECT_LE(status.dwMemoryLoad, 100u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -142,6 +143,18 @@ TEST_F(Win32WindowTest, SdlQuitClosesEveryWindowOnce) {
   EXPECT_EQ(received, (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_CLOSE, WM_DESTROY}));
   EXPECT_FALSE(IsWindow(first));
   EXPECT_FALSE(IsWindow(second));
+}
+
+TEST_F(Win32WindowTest, AStopSignalBecomesTheQuitMessageWithTheConventionalStatus) {
+  HWND window = openWindow(64, 64);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    std::raise(signal);
+    const std::vector<MSG> taken = pumpAll();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.back().message, WM_QUIT);
+    EXPECT_EQ(taken.back().wParam, static_cast<WPARAM>(128 + signal));
+  }
+  EXPECT_TRUE(IsWindow(window)) << "the run loop's shutdown, not the signal, ends the window's use";
 }
 
 TEST_F(Win32WindowTest, QuitComesOnlyAfterTheOtherMessages) {

@@ -16,40 +16,54 @@ struct ConfigCase {
   std::int32_t height;
   bool fullscreen;
   bool vsync;
+  const char* log;  // every word or value that was not used, one line each
 };
 
 // Defaults: 1920 x 1080, fullscreen on, vsync on.
 const ConfigCase kConfigCases[] = {
-    {"", 1920, 1080, true, true},
-    {" \t\r\n \n", 1920, 1080, true, true},
-    {"fullscreen 0", 1920, 1080, false, true},
-    {"vsync 0 fullscreen 0 width 800 height 600", 800, 600, false, false},
-    {"width 1280\nheight 720\nfullscreen 0\nvsync 1\n", 1280, 720, false, true},
-    {"width 1280\r\nheight 720\r\nfullscreen 0\r\nvsync 1", 1280, 720, false, true},
-    {"width\n1280", 1280, 1080, true, true},
-    {"Width 800", 1920, 1080, true, true},
-    {"width=1280 height 720", 1920, 720, true, true},
-    {"width abc height 600", 1920, 1080, true, true},
-    {"height 600 width abc height 700", 1920, 600, true, true},
-    {"fullscreen 2 vsync 0", 1920, 1080, true, true},
-    {"fullscreen -1 vsync 0", 1920, 1080, true, true},
-    {"width 1280x720 height 720", 1280, 720, true, true},
-    {"width 99999999999 height 600", 1920, 1080, true, true},
-    {"width -2147483649 height 600", 1920, 1080, true, true},
-    {"height 800 height 900", 1920, 900, true, true},
-    {"vsync", 1920, 1080, true, true},
-    {"width", 1920, 1080, true, true},
+    {"", 1920, 1080, true, true, ""},
+    {" \t\r\n \n", 1920, 1080, true, true, ""},
+    {"fullscreen 0", 1920, 1080, false, true, ""},
+    {"vsync 0 fullscreen 0 width 800 height 600", 800, 600, false, false, ""},
+    {"width 1280\nheight 720\nfullscreen 0\nvsync 1\n", 1280, 720, false, true, ""},
+    {"width 1280\r\nheight 720\r\nfullscreen 0\r\nvsync 1", 1280, 720, false, true, ""},
+    {"width\n1280", 1280, 1080, true, true, ""},
+    // A byte-order mark as editors save one does not hide the first key.
+    {"\xEF\xBB\xBFwidth 800 fullscreen 0", 800, 1080, false, true, ""},
+    {"\xEF\xBBwidth 800", 1920, 1080, true, true,
+     "config.ini: unknown word <\xEF\xBBwidth> skipped\nconfig.ini: unknown word <800> skipped\n"},
+    {"Width 800", 1920, 1080, true, true,
+     "config.ini: unknown word <Width> skipped\nconfig.ini: unknown word <800> skipped\n"},
+    {"width=1280 height 720", 1920, 720, true, true, "config.ini: unknown word <width=1280> skipped\n"},
+    {"width abc height 600", 1920, 1080, true, true,
+     "config.ini: <abc> is no value for width; width stays 1920 and the rest of the file is not read\n"},
+    {"height 600 width abc height 700", 1920, 600, true, true,
+     "config.ini: <abc> is no value for width; width stays 1920 and the rest of the file is not read\n"},
+    {"fullscreen 2 vsync 0", 1920, 1080, true, true,
+     "config.ini: <2> is no value for fullscreen; fullscreen stays 1 and the rest of the file is not read\n"},
+    {"fullscreen -1 vsync 0", 1920, 1080, true, true,
+     "config.ini: <-1> is no value for fullscreen; fullscreen stays 1 and the rest of the file is not read\n"},
+    {"width 1280x720 height 720", 1280, 720, true, true, "config.ini: unknown word <x720> skipped\n"},
+    {"width 99999999999 height 600", 1920, 1080, true, true,
+     "config.ini: <99999999999> is no value for width; width stays 1920 and the rest of the file is not read\n"},
+    {"width -2147483649 height 600", 1920, 1080, true, true,
+     "config.ini: <-2147483649> is no value for width; width stays 1920 and the rest of the file is not read\n"},
+    {"height 800 height 900", 1920, 900, true, true, ""},
+    {"vsync", 1920, 1080, true, true, "config.ini: vsync has no value at the end of the file; it stays 1\n"},
+    {"width \n", 1920, 1080, true, true, "config.ini: width has no value at the end of the file; it stays 1920\n"},
     // Sizes the screen cannot take are refused, and reading goes on.
-    {"width 0 height 600", 1920, 600, true, true},
-    {"width 1280 height 1 vsync 0", 1280, 1080, true, false},
-    {"width -5", 1920, 1080, true, true},
-    {"width 16385 height 16384", 1920, 16384, true, true},
-    {"width 2 height 2", 2, 2, true, true},
+    {"width 0 height 600", 1920, 600, true, true, "config.ini: width 0 is outside 2 to 16384, keeping 1920\n"},
+    {"width 1280 height 1 vsync 0", 1280, 1080, true, false,
+     "config.ini: height 1 is outside 2 to 16384, keeping 1080\n"},
+    {"width -5", 1920, 1080, true, true, "config.ini: width -5 is outside 2 to 16384, keeping 1920\n"},
+    {"width 16385 height 16384", 1920, 16384, true, true,
+     "config.ini: width 16385 is outside 2 to 16384, keeping 1920\n"},
+    {"width 2 height 2", 2, 2, true, true, ""},
 };
 
 class ConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 
-TEST_P(ConfigTest, ReadsWordByWord) {
+TEST_P(ConfigTest, ReadsWordByWordAndSaysWhatItDoesNotUse) {
   const ConfigCase& c = GetParam();
   std::istringstream in(c.text);
   DemoConfig config;
@@ -59,16 +73,24 @@ TEST_P(ConfigTest, ReadsWordByWord) {
   EXPECT_EQ(config.height, c.height);
   EXPECT_EQ(config.fullscreen, c.fullscreen);
   EXPECT_EQ(config.vsync, c.vsync);
+  EXPECT_EQ(log.text(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigTest, ::testing::ValuesIn(kConfigCases));
 
-TEST(ConfigRangeTest, ARefusedSizeIsLoggedOnce) {
-  std::istringstream in("width 0");
-  DemoConfig config;
-  LogCapture log;
-  readConfig(in, config);
-  EXPECT_EQ(log.text(), "config.ini: width 0 is outside 2 to 16384, keeping 1920\n");
+TEST(ScreenMemoryTest, ASizeWhoseTargetsExceedTheMachinesMemoryIsRefusedBeforeAnythingIsMade) {
+  constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+  AppSettings settings;
+  settings.width = 1920;
+  settings.height = 1080;
+  refuseScreenBeyondMemory(settings, kGiB);
+  refuseScreenBeyondMemory(settings, 0);
+  settings.width = 16384;
+  settings.height = 16384;
+  refuseScreenBeyondMemory(settings, 64 * kGiB);
+  EXPECT_EXIT(refuseScreenBeyondMemory(settings, 8 * kGiB), testing::ExitedWithCode(1),
+              "Fatal error: A 16384 x 16384 screen needs 46.0 GiB for its render targets; this machine has 8.0 GiB of "
+              "memory");
 }
 
 TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {

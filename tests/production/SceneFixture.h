@@ -65,9 +65,9 @@ protected:
     sceneTimer.delta = delta;
   }
 
-  // An RGBA8 target as 0xAABBGGRR texels, rows top first.
-  static std::vector<std::uint32_t> readRgba8(GpuResource* texture) {
-    std::vector<std::uint32_t> texels = readTexels32(currentAdapter, texture);
+  // An RGBA8 target (or one face of a cube) as 0xAABBGGRR texels, rows top first.
+  static std::vector<std::uint32_t> readRgba8(GpuResource* texture, UINT slice = 0) {
+    std::vector<std::uint32_t> texels = readTexels32(currentAdapter, texture, slice);
     EXPECT_FALSE(texels.empty());
     return texels;
   }

@@ -6,8 +6,6 @@ TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
     : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource.get())) {
   source_->GetDesc(&desc_);
   D3D11_TEXTURE2D_DESC staging = desc_;
-  staging.MipLevels = 1;
-  staging.ArraySize = 1;
   staging.Usage = D3D11_USAGE_STAGING;
   staging.BindFlags = 0;
   staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
@@ -15,25 +13,29 @@ TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
   if (FAILED(adapter_->device->CreateTexture2D(&staging, nullptr, staging_.put()))) staging_ = {};
 }
 
-bool TextureReadback::read(const RowReader& rowReader) {
-  if (!staging_) return false;
+bool TextureReadback::read(const RowReader& rowReader, UINT slice) {
+  if (!staging_ || slice >= desc_.ArraySize) return false;
   ID3D11DeviceContext* immediate = adapter_->immediateContext.get();
   immediate->CopyResource(staging_.get(), source_);
+  const UINT subresource = slice * desc_.MipLevels;
   D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(immediate->Map(staging_.get(), 0, D3D11_MAP_READ, 0, &mapped))) return false;
+  if (FAILED(immediate->Map(staging_.get(), subresource, D3D11_MAP_READ, 0, &mapped))) return false;
   if (rowReader)
     for (UINT y = 0; y < desc_.Height; ++y)
       rowReader(y, static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch);
-  immediate->Unmap(staging_.get(), 0);
+  immediate->Unmap(staging_.get(), subresource);
   return true;
 }
 
-std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture) {
+std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture, UINT slice) {
   TextureReadback readback(adapter, texture);
   std::vector<std::uint32_t> texels(static_cast<std::size_t>(readback.width()) * readback.height());
-  const bool read = readback.read([&](UINT y, const std::uint8_t* row) {
-    std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row, readback.width() * sizeof(std::uint32_t));
-  });
+  const bool read = readback.read(
+      [&](UINT y, const std::uint8_t* row) {
+        std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row,
+                    readback.width() * sizeof(std::uint32_t));
+      },
+      slice);
   if (!read) texels.clear();
   return texels;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Reads mip 0 of slice 0 of a 2D texture back to the CPU through a staging texture made once.
+// Reads mip 0 of one array slice (a cube's face) of a 2D texture back to the CPU through a
+// staging texture made once.
 
 #include "engine/Adapter.h"
 #include "engine/GpuResource.h"
@@ -16,9 +17,9 @@ public:
 
   TextureReadback(Adapter* adapter, GpuResource* texture);
 
-  // Copies the texture's current contents out, waits for them and hands each row to rowReader
-  // (none: only waits). False when the staging texture cannot be made or mapped.
-  bool read(const RowReader& rowReader = {});
+  // Copies the texture's current contents out, waits for them and hands each row of the slice to
+  // rowReader (none: only waits). False when the staging texture cannot be made or mapped.
+  bool read(const RowReader& rowReader = {}, UINT slice = 0);
 
   UINT width() const { return desc_.Width; }
   UINT height() const { return desc_.Height; }
@@ -31,6 +32,6 @@ private:
   D3D11Ref<ID3D11Texture2D> staging_;
 };
 
-// The texels of a four-byte-per-texel texture in row order, each as its bytes read little
-// end first (0xAABBGGRR for RGBA8); empty when the texture cannot be read back.
-std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture);
+// The texels of a four-byte-per-texel texture (of one array slice) in row order, each as its
+// bytes read little end first (0xAABBGGRR for RGBA8); empty when the texture cannot be read back.
+std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture, UINT slice = 0);

@@ -66,6 +66,20 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   EXPECT_GE(runs, 8);
   EXPECT_LE(runPixels, runs * 4);
 
+  // Every ring pixel's normal faces the eye, as a tube's seen from outside does.
+  const Matrix4& projection = scene->camera.projection;
+  int facing = 0;
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * width() + x);
+      if (!atZero[i]) continue;
+      const float rayX = ((x + 0.5f) / width() * 2.0f - 1.0f) / projection.m[0][0];
+      const float rayY = (1.0f - (y + 0.5f) / height() * 2.0f) / projection.m[1][1];
+      facing += rayX * normals[i][0] + rayY * normals[i][1] + normals[i][2] < 0.0f;
+    }
+  }
+  EXPECT_GT(facing, covered * 99 / 100);
+
   double ringLight = 0.0;
   for (std::size_t i = 0; i < atZero.size(); ++i)
     if (atZero[i]) ringLight += brightness(lit[i]);
@@ -78,13 +92,23 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   EXPECT_GT(changed, covered / 4);
 }
 
-TEST_F(JalousiesPicture, TheLampsEmissiveFollowsTheFlashAndTheFlashBrightensTheFrame) {
-  frameAt(0.0);
-  double restLight = 0.0;
-  for (const auto& texel : lit) restLight += brightness(texel);
+TEST_F(JalousiesPicture, AFlashBrightensThePointLightAndTheLampsEmissiveFollowsIt) {
+  // The point light alone: the light pass clears the lit image first.
+  const auto lightOnly = [this] {
+    scene->renderGBufferPass(gBuffer());
+    scene->renderLightPass(gBuffer());
+    double sum = 0.0;
+    for (const auto& texel : readHalf4(scene->hdrTarget.get())) sum += brightness(texel);
+    return sum;
+  };
+  updateAt(0.0, 3.0);  // at rest
+  const double restLight = lightOnly();
+  EXPECT_GT(restLight, 1.0);
+  send("BLYSK");
+  send("BLYSK");
+  updateAt(0.0, 0.0);
+  EXPECT_GT(lightOnly(), restLight * 2.0);
 
-  send("BLYSK");
-  send("BLYSK");
   for (int frame = 1; frame <= 60; ++frame) {
     frameAt(frame * kFrame);
     if (frame != 1 && frame != 60) continue;
@@ -99,9 +123,6 @@ TEST_F(JalousiesPicture, TheLampsEmissiveFollowsTheFlashAndTheFlashBrightensTheF
     EXPECT_GT(lampPixels, 20);
     if (frame == 1) {
       EXPECT_NEAR(jalousiesLightColour.z, 0.783f, 1e-3f);
-      double flashLight = 0.0;
-      for (const auto& texel : lit) flashLight += brightness(texel);
-      EXPECT_GT(flashLight, restLight * 1.05);
     }
   }
   EXPECT_LT(jalousiesLightColour.z, 0.5f);

@@ -1,0 +1,246 @@
+// One frame of the Metaballs scene (update, then render into the back buffer), headless, beside
+// the floor of the same number of bare full-screen passes measured in the same run, and the
+// frame's passes one by one: the six 1024 capture faces, the pieces and the marching-cubes draw
+// into the G-buffer, the lights, the image lighting, the sky and cloud, the post chain. Each
+// timing waits for the picture by reading the pass's target back (the wait itself is reported
+// as readbackMs). The scene clock walks through the section at 30 frames a second.
+//
+//   bench_MetaballsBench [--size=WxH] [benchmark options]     (default 640x360)
+//
+// Run from the source root (the programs and models load from data/).
+
+#include "bench/BenchSize.h"
+#include "engine/Adapter.h"
+#include "engine/ConstantBuffer.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/RenderTargetSet.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/Subsystem.h"
+#include "engine/Timer.h"
+#include "production/ScenePasses.h"
+#include "production/metaballs/Metaballs.h"
+#include "toolkit/GBuffer.h"
+#include "toolkit/PassSetup.h"
+#include "toolkit/PostStack.h"
+#include "toolkit/ShaderLoader.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameStep = 1.0 / 30.0;
+constexpr double kSectionSeconds = 22.0;
+// Full-screen passes of a frame: the image lighting's two bloom blurs and composite, four of
+// ambient occlusion, four of depth of field, tone mapping, colour grade and FXAA.
+constexpr int kFullScreenPasses = 15;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct MetaballsFrame {
+  MetaballsFrame() {
+    gBuffer.create(currentAdapter, width(), height());
+    Camera postCamera;
+    postCamera.updateProjection(width(), height());
+    PostStack::instance().init(currentAdapter, *currentScreen, postCamera);
+    scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context.get());
+    scene->init();
+
+    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
+    floorTarget = createPassTarget(currentAdapter, width(), height(), kFormatRGBA16F);
+    floorWait = std::make_unique<TextureReadback>(currentAdapter, floorTarget.get());
+    gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
+    litWait = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
+    backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
+    cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
+    // The driver finishes each program at its first draw: keep that out of the timings.
+    frame();
+  }
+
+  static int width() { return currentScreen->settings.width; }
+  static int height() { return currentScreen->settings.height; }
+
+  // The clocks one frame on, the scene's wrapping round the section.
+  void tick() {
+    now += kFrameStep;
+    for (Timer* timer : {&globalTimer, &sceneTimer}) timer->delta = kFrameStep;
+    globalTimer.total = now;
+    sceneTimer.total = std::fmod(now, kSectionSeconds);
+  }
+
+  double frame() {
+    tick();
+    const auto start = Clock::now();
+    scene->update();
+    scene->render(gBuffer);
+    backBufferWait->read();
+    return secondsSince(start);
+  }
+
+  double timed(const std::function<void()>& pass, TextureReadback& wait) {
+    const auto start = Clock::now();
+    pass();
+    wait.read();
+    return secondsSince(start);
+  }
+
+  double barePass() {
+    return timed(
+        [this] {
+          currentAdapter->context->bindTargets(RenderTargetSet(0, 0, floorTarget.get(), nullptr, 0));
+          ConstantBuffer& constants = passConstants(*fill, 0);
+          const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+          constants.map();
+          constants.setVariable("gColor", colour);
+          constants.unmap();
+          currentAdapter->context->drawFullScreen(fill.get(), 3);
+          currentAdapter->context->unbindTargets();
+        },
+        *floorWait);
+  }
+
+  // The G-buffer bound again without clearing, as the surface draw finds it after the pieces.
+  void bindGBufferKept() {
+    RenderTargetSet targets(0, 0, gBuffer.textures[0].get(), currentScreen->depthBuffer.get(), 0);
+    for (int i = 1; i < 4; ++i) targets.color[i] = gBuffer.textures[i].get();
+    currentAdapter->context->bindTargets(targets);
+  }
+
+  GBuffer gBuffer;
+  std::unique_ptr<Metaballs> scene;
+  std::unique_ptr<Shader> fill;
+  std::unique_ptr<GpuResource> floorTarget;
+  std::unique_ptr<TextureReadback> floorWait, gBufferWait, litWait, backBufferWait, cubeWait;
+  double now = 0.0;
+};
+
+MetaballsFrame* bench = nullptr;
+
+void BareFullScreenPasses(benchmark::State& state) {
+  for (auto _ : state) {
+    double seconds = 0.0;
+    for (int i = 0; i < kFullScreenPasses; ++i) seconds += bench->barePass();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["passes"] = kFullScreenPasses;
+}
+BENCHMARK(BareFullScreenPasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void MetaballsFrameTotal(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(bench->frame());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                            benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(MetaballsFrameTotal)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One frame pass by pass; each counter is that pass's milliseconds, its wait included.
+void MetaballsFramePasses(benchmark::State& state) {
+  Metaballs& scene = *bench->scene;
+  Context& context = *currentAdapter->context;
+  std::vector<std::pair<const char*, double>> totals = {
+      {"captureFacesMs", 0}, {"cloudStepMs", 0}, {"piecesMs", 0},  {"marchingCubesMs", 0},
+      {"lightsMs", 0},       {"imageLightingMs", 0}, {"skyAndCloudMs", 0}, {"postMs", 0}, {"readbackMs", 0}};
+  for (auto _ : state) {
+    bench->tick();
+    std::vector<double> passes;
+    // The cloud step without its capture: the whole update less a capture timed alone.
+    const double update = bench->timed([&] { scene.update(); }, *bench->cubeWait);
+    passes.push_back(bench->timed([&] { scene.captureEnvironmentCube(); }, *bench->cubeWait));
+    passes.push_back(update - passes.back());
+    const float t = static_cast<float>(sceneTimer.total);
+    const Metaballs::PiecePoses poses = scene.piecePoses(t);
+    passes.push_back(bench->timed(
+        [&] {
+          bindGBufferPass(context, bench->gBuffer, currentScreen->depthBuffer.get(), 0);
+          scene.camera.updateProjection(MetaballsFrame::width(), MetaballsFrame::height());
+          Matrix4 viewProjection;
+          scene.camera.viewProjection(viewProjection);
+          scene.drawPieces(poses, scene.camera.view(), viewProjection);
+          context.unbindTargets();
+        },
+        *bench->gBufferWait));
+    passes.push_back(bench->timed(
+        [&] {
+          bench->bindGBufferKept();
+          scene.drawSurface(poses, scene.camera.view(), t);
+          context.unbindTargets();
+        },
+        *bench->gBufferWait));
+    passes.push_back(bench->timed(
+        [&] {
+          renderLightPasses(context, scene.lights, bench->gBuffer, currentScreen->depthBuffer.get(), scene.camera,
+                            scene.hdrTarget.get());
+        },
+        *bench->litWait));
+    passes.push_back(bench->timed(
+        [&] {
+          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(), scene.hdrTarget.get(),
+                                   scene.cubeCamera.colorCube.get(), scene.camera, bench->gBuffer);
+        },
+        *bench->litWait));
+    passes.push_back(bench->timed([&] { scene.renderForward(); }, *bench->litWait));
+    passes.push_back(bench->timed([&] { scene.renderPost(bench->gBuffer); }, *bench->backBufferWait));
+    passes.push_back(bench->timed([] {}, *bench->litWait));
+    double frame = 0.0;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+      totals[i].second += passes[i];
+      if (i + 1 < passes.size()) frame += passes[i];
+    }
+    state.SetIterationTime(frame);
+  }
+  for (const auto& [name, seconds] : totals)
+    state.counters[name] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(MetaballsFramePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The marching-cubes draw alone, into the G-buffer as the pieces left it, at the clock of the
+// frame benches reached.
+void MarchingCubesDraw(benchmark::State& state) {
+  Metaballs& scene = *bench->scene;
+  const float t = static_cast<float>(sceneTimer.total);
+  const Metaballs::PiecePoses poses = scene.piecePoses(t);
+  for (auto _ : state) {
+    state.SetIterationTime(bench->timed(
+        [&] {
+          bench->bindGBufferKept();
+          scene.drawSurface(poses, scene.camera.view(), t);
+          currentAdapter->context->unbindTargets();
+        },
+        *bench->gBufferWait));
+  }
+}
+BENCHMARK(MarchingCubesDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
+  benchmark::Initialize(&argc, argv);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
+  kestrix::Subsystem::setGlobalLevel(0x7f);
+  std::printf("Metaballs at %d x %d\n", width, height);
+  auto frame = std::make_unique<MetaballsFrame>();
+  bench = frame.get();
+  benchmark::RunSpecifiedBenchmarks();
+  frame.reset();
+  kestrix::Subsystem::setGlobalLevel(0);
+  closeHeadlessScreen(std::move(screen));
+  benchmark::Shutdown();
+  return 0;
+}
