@@ -1,10 +1,11 @@
-// One CosmicGate frame (update and render, waited for by reading the back buffer back) at
-// 640 x 360 and 1280 x 720, each size in a process of its own, beside a bare full-screen pass
-// of the same size measured in the same process; and the same frame split by pass, each pass
-// finished before the next one starts. The scene stands on the scripted camera looking down the
+// One CosmicGate frame (update and render, waited for by reading the back buffer back) at the
+// size given by --size=WxH (default 640x360), beside a bare full-screen pass of the same size
+// measured in the same run; and the same frame split by pass, each pass finished before the
+// next one starts. The scene stands on the scripted camera looking down the
 // mirrored tunnel with its dust flying, the heaviest state of its section.
 // Run from the source root (the programs load from data/binShaders).
 
+#include "bench/BenchSize.h"
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
@@ -25,12 +26,9 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -170,13 +168,8 @@ struct Bench {
 
 std::unique_ptr<Bench> bench;
 
-std::string sizeLabel() {
-  return std::to_string(Bench::width()) + "x" + std::to_string(Bench::height());
-}
-
 void FullScreenPass(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(bench->fullScreenPass());
-  state.SetLabel(sizeLabel());
 }
 BENCHMARK(FullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -189,7 +182,6 @@ void CosmicGateFrame(benchmark::State& state) {
     bench->render();
     state.SetIterationTime(secondsSince(start));
   }
-  state.SetLabel(sizeLabel());
   state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["floorMs"] = floor * 1e3;
 }
@@ -208,14 +200,19 @@ void CosmicGatePasses(benchmark::State& state) {
     state.SetIterationTime(secondsSince(start));
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.SetLabel(sizeLabel());
   state.counters["updateMs"] = update / iterations * 1e3;
   for (int pass = 0; pass < kPassCount; ++pass) state.counters[kPassNames[pass]] = clock.seconds[pass] / iterations * 1e3;
 }
 BENCHMARK(CosmicGatePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int runAt(int width, int height, int argc, char** argv) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 0;
+  int height = 0;
+  takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
   bench = std::make_unique<Bench>();
@@ -225,21 +222,4 @@ int runAt(int width, int height, int argc, char** argv) {
   closeHeadlessScreen(std::move(screen));
   benchmark::Shutdown();
   return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  constexpr std::array<std::array<int, 2>, 2> kSizes = {{{640, 360}, {1280, 720}}};
-  int status = 0;
-  for (const auto& [width, height] : kSizes) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) _exit(runAt(width, height, argc, argv));
-    int childStatus = 0;
-    if (child < 0 || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
-        WEXITSTATUS(childStatus) != 0)
-      status = 1;
-  }
-  return status;
 }
