@@ -1,138 +1,104 @@
-// The cost of each scene's post chain at 640 x 360, from a lit HDR picture with its G-buffer
-// and depth into an 8-bit target, after one untimed run of every chain. Each iteration waits
-// for the picture by reading the final target back. Run from the source root (the programs
-// load from data/binShaders).
+// The post chains of the five scenes at 640 x 360 and 1280 x 720: each chain whole, and each of
+// its entries alone on the input the entries before it give it, from the post-chain preview's
+// test scene (a lit HDR picture with its G-buffer and depth) into an 8-bit final target. The
+// floor of the same run: the wait alone and a bare full-screen fill. Every iteration waits for
+// its last target; every program has drawn once before the timings. Run from the source root
+// (the programs load from data/binShaders); on a shared machine --benchmark_repetitions=5 adds
+// the minimum of the repetitions.
 
+#include "bench/support/BenchScreen.h"
 #include "engine/Adapter.h"
 #include "engine/Camera.h"
-#include "engine/Context.h"
 #include "engine/GpuResource.h"
-#include "engine/RenderTargetSet.h"
-#include "engine/Screen.h"
-#include "engine/Subsystem.h"
-#include "toolkit/GBuffer.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
-#include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/postchain/SceneChains.h"
+#include "tools/postchain/TestSceneTextures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+using postchain::SceneChain;
 
-struct ChainEntry {
-  PostEffectType type;
-  float params[2];  // the first two parameters; the others keep their defaults
-};
-
-// The chains the scenes queue every frame, in scene order.
-const std::vector<ChainEntry> kChains[] = {
-    {{PostEffectType::Ssao, {0.035f, 4.0f}}, {PostEffectType::DepthOfField, {0.22f, 5.0f}},
-     {PostEffectType::ToneMapping, {1.0f, 0.0f}}, {PostEffectType::Fxaa, {}}, {PostEffectType::ColorGrade, {}},
-     {PostEffectType::Grain, {8.0f, 0.0f}}, {PostEffectType::Vhs, {0.0f, 0.0f}}},
-    {{PostEffectType::Ssao, {0.03f, 8.0f}}, {PostEffectType::DepthOfField, {0.45f, 5.0f}},
-     {PostEffectType::ToneMapping, {1.0f, 0.0f}}, {PostEffectType::Fxaa, {}},
-     {PostEffectType::BrightnessAccumulation, {40.0f, 0.05f}}, {PostEffectType::Bloom, {0.5f, 2.0f}},
-     {PostEffectType::ColorGrade, {}}},
-    {{PostEffectType::Ssao, {0.1f, 1.2f}}, {PostEffectType::DepthOfField, {0.35f, 3.5f}},
-     {PostEffectType::ToneMapping, {1.0f, 0.0f}}, {PostEffectType::ColorGrade, {}}, {PostEffectType::Fxaa, {}}},
-    {{PostEffectType::Ssao, {0.2f, 8.0f}}, {PostEffectType::DepthOfField, {0.77f, 24.0f}},
-     {PostEffectType::ToneMapping, {1.0f, 0.0f}}, {PostEffectType::Fxaa, {}}, {PostEffectType::ColorGrade, {}},
-     {PostEffectType::Grain, {8.0f, 0.0f}}, {PostEffectType::Vhs, {1.0f, 0.0f}}},
-    {{PostEffectType::Ssao, {0.2f, 8.0f}}, {PostEffectType::Feedback, {0.1f, 1.2f}},
-     {PostEffectType::DepthOfField, {0.12f, 5.0f}}, {PostEffectType::ToneMapping, {1.5f, 0.0f}},
-     {PostEffectType::Fxaa, {}}, {PostEffectType::ColorGrade, {}}, {PostEffectType::Vhs, {0.0f, 0.0f}},
-     {PostEffectType::Grain, {8.0f, 1.0f}}},
-};
-
-std::unique_ptr<GpuResource> texture(FormatCode format, GpuResourceFlags bind) {
-  return createPassTexture(currentAdapter, kWidth, kHeight, format, bind);
-}
-
-void clear(GpuResource* target, GpuResource* depth, const float (&colour)[4], float depthValue) {
-  RenderTargetSet set(kClearColor | kClearDepthStencil, 0, target, depth, 0);
-  for (int c = 0; c < 4; ++c) set.clearColor[c] = colour[c];
-  set.clearDepth = depthValue;
-  currentAdapter->context->bindTargets(set);
-  currentAdapter->context->unbindTargets();
-}
-
-struct PostChainScene {
-  PostChainScene() {
-    camera.lookAt({0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
-    camera.updateProjection(kWidth, kHeight);
-    stack.init(currentAdapter, *currentScreen, camera);
-    gBuffer.create(currentAdapter, kWidth, kHeight);
-    source = texture(kFormatRGBA16F, kResourceRenderTarget);
-    depth = texture(kFormatDepth24Stencil8, kResourceDepthStencil);
-    finalTarget = texture(kFormatRGBA8, kResourceRenderTarget);
-    finalReadback = std::make_unique<TextureReadback>(currentAdapter, finalTarget.get());
-    // A wall 12 units away facing the camera.
-    clear(source.get(), depth.get(), {0.6f, 0.5f, 0.4f, 1.0f}, 0.99f);
-    clear(gBuffer.textures[1].get(), nullptr, {0.0f, 0.0f, -1.0f, 12.0f}, 1.0f);
+class PostChainScene {
+public:
+  explicit PostChainScene(BenchScreen& screen)
+      : screen_(screen),
+        textures_(screen.testScene()),
+        finalTarget_(screen.target(kFormatRGBA8)),
+        entryInput_(screen.target(kFormatRGBA16F)),
+        entryOutput_(screen.target(kFormatRGBA16F)) {
+    stack_.init(screen.adapter(), screen.screen(), screen.camera());
     // The driver finishes each program at its first draw: keep that out of the timings.
-    for (const std::vector<ChainEntry>& chain : kChains) run(chain);
+    for (const SceneChain& chain : postchain::sceneChains()) runChain(chain);
   }
 
-  void run(const std::vector<ChainEntry>& chain) {
-    for (const ChainEntry& link : chain) {
-      PostEffectEntry entry;
-      entry.type = link.type;
-      setPostEffectDefaults(entry, link.type);
-      if (link.type != PostEffectType::Fxaa && link.type != PostEffectType::ColorGrade) {
-        entry.param1 = link.params[0];
-        entry.param2 = link.params[1];
+  double runChain(const SceneChain& chain) {
+    return screen_.timed([&] {
+      for (const PostEffectEntry& entry : chain.entries) stack_.push(entry);
+      apply(textures_->color.get(), finalTarget_.get());
+      return finalTarget_.get();
+    });
+  }
+
+  // Entry index of the chain alone, from what the entries before it made (the feedback entry
+  // reads the chain's source whatever came before it). Those entries run once, untimed, when
+  // another entry ran last.
+  double runEntry(const SceneChain& chain, std::size_t index) {
+    GpuResource* input = textures_->color.get();
+    if (index > 0 && chain.entries[index].type != PostEffectType::Feedback) {
+      if (prepared_ != &chain.entries[index]) {
+        for (std::size_t i = 0; i < index; ++i) stack_.push(chain.entries[i]);
+        apply(input, entryInput_.get());
+        screen_.wait(entryInput_.get());
+        prepared_ = &chain.entries[index];
       }
-      stack.push(entry);
+      input = entryInput_.get();
     }
-    stack.apply(currentAdapter->context.get(), source.get(), finalTarget.get(), gBuffer, depth.get(), camera);
-    finish();
+    GpuResource* output = index + 1 == chain.entries.size() ? finalTarget_.get() : entryOutput_.get();
+    return screen_.timed([&] {
+      stack_.push(chain.entries[index]);
+      apply(input, output);
+      return output;
+    });
   }
 
-  // Waits until the final target is drawn by copying it out.
-  void finish() { finalReadback->read(); }
+private:
+  void apply(GpuResource* source, GpuResource* target) {
+    stack_.apply(screen_.context(), source, target, textures_->gBuffer, textures_->depth.get(),
+                 screen_.camera());
+  }
 
-  Camera camera;
-  PostStack stack;
-  GBuffer gBuffer;
-  std::unique_ptr<GpuResource> source;
-  std::unique_ptr<GpuResource> depth;
-  std::unique_ptr<GpuResource> finalTarget;
-  std::unique_ptr<TextureReadback> finalReadback;
+  BenchScreen& screen_;
+  PostStack stack_;
+  std::unique_ptr<postchain::TestSceneTextures> textures_;
+  std::unique_ptr<GpuResource> finalTarget_;
+  std::unique_ptr<GpuResource> entryInput_;
+  std::unique_ptr<GpuResource> entryOutput_;
+  const PostEffectEntry* prepared_ = nullptr;  // the entry whose input entryInput_ holds
 };
 
-std::unique_ptr<PostChainScene> scene;
-
-// Argument: the scene index, 0 CosmicGate to 4 Plates.
-void SceneChain(benchmark::State& state) {
-  const std::vector<ChainEntry>& chain = kChains[state.range(0)];
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene->run(chain);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+std::vector<SizedBench<PostChainScene>> chainBenches() {
+  std::vector<SizedBench<PostChainScene>> benches;
+  for (const SceneChain& chain : postchain::sceneChains()) {
+    benches.push_back(
+        {std::string("Chain/") + chain.scene, [&chain](PostChainScene& scene) { return scene.runChain(chain); }});
+    for (std::size_t i = 0; i < chain.entries.size(); ++i)
+      benches.push_back({std::string("Entry/") + chain.scene + "/" + std::to_string(i) + "-" +
+                             postchain::effectName(chain.entries[i].type),
+                         [&chain, i](PostChainScene& scene) { return scene.runEntry(chain, i); }});
   }
-  state.counters["entries"] = static_cast<double>(chain.size());
+  return benches;
 }
-BENCHMARK(SceneChain)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::unique_ptr<Screen> screen = openHeadlessScreen(kWidth, kHeight);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  scene = std::make_unique<PostChainScene>();
-  benchmark::RunSpecifiedBenchmarks();
-  scene.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
+  runSizedBenches(chainBenches());
   benchmark::Shutdown();
   return 0;
 }

@@ -4,7 +4,8 @@
 // hexagon is the union of three rhombi spanned by the directions up, down-left and down-right:
 // PSHexBlurPass0 blurs upwards into target 0 and writes up + down-left into target 1,
 // PSHexBlurPass1 blurs target 0 down-left and target 1 down-right and averages the three
-// rhombi. PSCombine mixes the sharp and the blurred picture by the circle's size.
+// rhombi. PSCombine mixes the sharp and the blurred picture by the circle's size. A line blur
+// takes six filtered taps, one every 2.7 pixels at the largest radius.
 
 #include "data/shaders/post.hlsli"
 
@@ -18,8 +19,10 @@ Texture2D t1 : register(t1);
 SamplerState s0 : register(s0);
 SamplerState s1 : register(s1);
 
-static const int kTaps = 8;
+static const int kTaps = 6;
 static const float kMaxRadius = 16.0;  // pixels
+// Below this radius the combine shows the sharp picture.
+static const float kSharpRadius = 0.5;
 static const float2 kUp = float2(0.0, -1.0);
 static const float2 kDownLeft = float2(-0.8660254, 0.5);
 static const float2 kDownRight = float2(0.8660254, 0.5);
@@ -33,58 +36,65 @@ PostVertex VS(uint id : SV_VertexID) {
   return fullScreenTriangle(id);
 }
 
-// Blur radius in pixels for a circle of confusion.
-float radiusOf(float coc, Texture2D image) {
-  uint width, height;
-  image.GetDimensions(width, height);
+// Blur radius in pixels for a circle of confusion, in a picture height pixels high.
+float radiusOf(float coc, float height) {
   return min(coc * height, kMaxRadius);
 }
 
-// Average of kTaps samples along direction over the centre's blur radius. A sample whose own
-// circle is smaller than its distance counts less, so sharp things keep out of a blurred
-// background.
+// Weighted average of kTaps samples along direction over the centre's blur radius. A sample
+// whose own circle is smaller than its distance counts less, so sharp things keep out of a
+// blurred background.
 float3 lineBlur(Texture2D image, SamplerState state, float2 uv, float2 direction, float radius) {
-  const float2 texel = texelSize(image);
+  uint width, height;
+  image.GetDimensions(width, height);
+  const float2 step = direction / float2(width, height);
   float3 sum = 0;
   float weights = 0;
-  [loop] for (int i = 0; i < kTaps; ++i) {
+  [unroll] for (int i = 0; i < kTaps; ++i) {
     const float distance = (i + 0.5) / kTaps * radius;
-    const float4 tap = image.SampleLevel(state, uv + direction * distance * texel, 0);
-    const float w = saturate(radiusOf(tap.a, image) - distance + 1.0) + 1e-3;
+    const float4 tap = image.SampleLevel(state, uv + step * distance, 0);
+    const float w = saturate(radiusOf(tap.a, height) - distance + 1.0) + 1e-3;
     sum += tap.rgb * w;
     weights += w;
   }
   return sum / weights;
 }
 
+float heightOf(Texture2D image) {
+  uint width, height;
+  image.GetDimensions(width, height);
+  return height;
+}
+
 float4 PSCalcCoCSize(PostVertex input) : SV_Target {
-  const float3 color = t0.SampleLevel(s0, input.uv, 0).rgb;
-  const float depth = t1.SampleLevel(s1, input.uv, 0).r;
-  return float4(color, abs(depth * gCoCScale + gCoCBias));
+  const int3 pixel = int3(input.position.xy, 0);
+  const float depth = t1.Load(pixel).r;
+  return float4(t0.Load(pixel).rgb, abs(depth * gCoCScale + gCoCBias));
 }
 
 TwoTargets PSHexBlurPass0(PostVertex input) {
-  const float4 centre = t0.SampleLevel(s0, input.uv, 0);
-  const float radius = radiusOf(centre.a, t0);
+  const float4 centre = t0.Load(int3(input.position.xy, 0));
+  const float radius = radiusOf(centre.a, heightOf(t0));
+  TwoTargets output;
   const float3 up = lineBlur(t0, s0, input.uv, kUp, radius);
   const float3 downLeft = lineBlur(t0, s0, input.uv, kDownLeft, radius);
-  TwoTargets output;
   output.first = float4(up, centre.a);
   output.second = float4(up + downLeft, centre.a);
   return output;
 }
 
 float4 PSHexBlurPass1(PostVertex input) : SV_Target {
-  const float4 centre = t0.SampleLevel(s0, input.uv, 0);
-  const float radius = radiusOf(centre.a, t0);
+  const float4 centre = t0.Load(int3(input.position.xy, 0));
+  const float radius = radiusOf(centre.a, heightOf(t0));
   const float3 rhombus = lineBlur(t0, s0, input.uv, kDownLeft, radius);
   const float3 twoRhombi = lineBlur(t1, s1, input.uv, kDownRight, radius);
   return float4((rhombus + twoRhombi) / 3.0, centre.a);
 }
 
 float4 PSCombine(PostVertex input) : SV_Target {
-  const float4 sharp = t0.SampleLevel(s0, input.uv, 0);
-  const float4 blurred = t1.SampleLevel(s1, input.uv, 0);
-  const float mix = saturate(radiusOf(blurred.a, t1) - 0.5);
+  const int3 pixel = int3(input.position.xy, 0);
+  const float4 sharp = t0.Load(pixel);
+  const float4 blurred = t1.Load(pixel);
+  const float mix = saturate(radiusOf(blurred.a, heightOf(t1)) - kSharpRadius);
   return float4(lerp(sharp.rgb, blurred.rgb, mix), sharp.a);
 }

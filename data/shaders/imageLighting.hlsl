@@ -25,28 +25,58 @@ Texture2D blurSource : register(t0);
 SamplerState blurSampler : register(s0);
 
 static const float kBrdfTableSize = 512.0;
-static const int kBlurTaps = 24;
+// Taps each side: a loop of up to 32 turns is unrolled, a longer one runs far slower.
+static const int kBlurTaps = 15;
+static const float kBlurSigmaTaps = kBlurTaps / 2.5;
+static const float kCubeFaceAngle = kPi / 2.0;  // radians across one face
+static const float kDiffuseSpread = 0.8;
+static const int kRingTaps = 8;
+// Cones narrower than this need no ring.
+static const float kSharpSpread = 1e-3;
 
 FullScreenOut VS(uint id : SV_VertexID) {
   return fullScreenVertex(id);
 }
 
-// The environment around direction, widened by spread (a cone of nine taps) for rough lobes
-// and for cubes with few mip levels; mip from 0 (sharp) to 1 (the smallest level).
-float3 environmentCone(float3 direction, float spread, float mip) {
-  uint size, height, levels;
-  environment.GetDimensions(0, size, height, levels);
-  const float level = mip * (levels - 1.0);
-  const float3 helper = abs(direction.y) < 0.99 ? float3(0, 1, 0) : float3(1, 0, 0);
-  const float3 tangent = normalize(cross(helper, direction));
-  const float3 bitangent = cross(direction, tangent);
+uint environmentLevels(out float size) {
+  uint width, height, levels;
+  environment.GetDimensions(0, width, height, levels);
+  size = width;
+  return levels;
+}
+
+// The mip level whose texels are spread radians wide, as far as the cube has levels.
+float levelFor(float spread) {
+  float size;
+  const uint levels = environmentLevels(size);
+  return min(log2(max(spread * size / kCubeFaceAngle, 1.0)), levels - 1.0);
+}
+
+// The environment around direction over a cone of half-angle spread (radians), from one
+// filtered tap of the level, widened where its texels are narrower than the cone (a capture
+// cube has only one level) by a ring of eight more taps. The ring is a loop, which the
+// rasterizer skips for a group of pixels none of which needs it (it would run a branch).
+float3 environmentCone(float3 direction, float spread, float level) {
+  float size;
+  environmentLevels(size);
+  const float ringSpread = spread - kCubeFaceAngle * exp2(level) / size;
+  const int ringTaps = ringSpread > kSharpSpread ? kRingTaps : 0;
   float3 sum = environment.SampleLevel(environmentSampler, direction, level).rgb;
-  [unroll] for (int i = 0; i < 8; ++i) {
-    const float angle = i * (kPi / 4.0);
-    const float3 offset = (tangent * cos(angle) + bitangent * sin(angle)) * spread;
+  const float3 helper = abs(direction.y) < 0.99 ? float3(0, 1, 0) : float3(1, 0, 0);
+  const float3 tangent = normalize(cross(helper, direction)) * ringSpread;
+  const float3 bitangent = cross(direction, tangent);
+  [loop] for (int i = 0; i < ringTaps; ++i) {
+    const float angle = i * (2.0 * kPi / kRingTaps);
+    const float3 offset = tangent * cos(angle) + bitangent * sin(angle);
     sum += environment.SampleLevel(environmentSampler, normalize(direction + offset), level).rgb;
   }
-  return sum / 9.0;
+  return sum / (1 + ringTaps);
+}
+
+// The split-sum scale and bias of F0, read at the texel a point sampler would take.
+float2 brdfAt(float nv, float roughness) {
+  const int2 texel = clamp(int2(float2(nv, roughness) * kBrdfTableSize), 0, int(kBrdfTableSize) - 1);
+  return brdfTable.Load(int3(texel, 0)).rg;
 }
 
 float4 PS(FullScreenOut input) : SV_Target {
@@ -57,23 +87,26 @@ float4 PS(FullScreenOut input) : SV_Target {
   const float3 toEye = normalize(gEyePos.xyz - s.position);
   const float nv = saturate(dot(s.normal, toEye));
   const float3 reflected = reflect(-toEye, s.normal);
-  const float halfTexel = 0.5 / kBrdfTableSize;
-  const float2 brdf = brdfTable.Sample(brdfSampler, clamp(float2(nv, s.roughness), halfTexel, 1.0 - halfTexel)).rg;
+  const float2 brdf = brdfAt(nv, s.roughness);
 
-  const float3 specular = environmentCone(reflected, s.roughness * s.roughness, s.roughness) * (s.f0 * brdf.x + brdf.y);
-  const float3 diffuse = environmentCone(s.normal, 0.8, 1.0) * s.diffuseColor;
+  const float spread = s.roughness * s.roughness;
+  const float3 specular = environmentCone(reflected, spread, levelFor(spread)) * (s.f0 * brdf.x + brdf.y);
+  // Diffuse light from the coarsest level.
+  float size;
+  const float3 diffuse =
+      environmentCone(s.normal, kDiffuseSpread, environmentLevels(size) - 1.0) * s.diffuseColor;
   return float4(diffuse + specular + glow, 0);
 }
 
-// Gaussian blur of blurSource along step (uv per bloom texel) over the bloom radius.
+// Gaussian blur of blurSource along step (uv per bloom texel) over the bloom radius (2.5 standard
+// deviations), in 2 x kBlurTaps + 1 filtered taps.
 float4 blur(float2 uv, float2 step) {
   const float radius = max(gEmissiveBloomRadius, 0.0);
-  const float sigma = max(radius / 2.5, 1e-3);
   float4 sum = 0;
   float weights = 0;
   [unroll] for (int i = -kBlurTaps; i <= kBlurTaps; ++i) {
     const float offset = radius * i / kBlurTaps;
-    const float weight = exp(-0.5 * offset * offset / (sigma * sigma));
+    const float weight = exp(-0.5 * (i * i) / (kBlurSigmaTaps * kBlurSigmaTaps));
     sum += blurSource.SampleLevel(blurSampler, uv + step * offset, 0) * weight;
     weights += weight;
   }

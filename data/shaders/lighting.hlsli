@@ -70,7 +70,9 @@ Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
 }
 
 float3 fresnelSchlick(float3 f0, float cosine) {
-  return f0 + (1.0 - f0) * pow(1.0 - saturate(cosine), 5.0);
+  const float x = 1.0 - saturate(cosine);
+  const float x2 = x * x;
+  return f0 + (1.0 - f0) * (x2 * x2 * x);
 }
 
 // GGX normal distribution with alpha = roughness squared.
@@ -101,6 +103,16 @@ float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 radiance) {
   return (diffuse + specular) * radiance * nl;
 }
 
+// The light volumes: the unit 6-segment sphere, which the light passes scale by twice the
+// radius (a line light's by twice radius and length). Its faces lie 0.84 of its radius from
+// the centre, so 0.6 of that scale still encloses all the light reaches, in a quarter of the
+// pixels at a distance.
+static const float kVolumeScale = 0.6;
+
+float4 volumeVertex(float3 position, float4x4 worldViewProj) {
+  return mul(float4(position * kVolumeScale, 1), worldViewProj);
+}
+
 // Brightness over distance squared, windowed smoothly to zero at the radius.
 float radiusFalloff(float distance, float radius) {
   const float ratio = distance / max(radius, 1e-4);
@@ -109,15 +121,17 @@ float radiusFalloff(float distance, float radius) {
 }
 
 // Light from a point at lightPosition: colour x brightness with the radius falloff. Pixels
-// beyond the radius read no more of the G-buffer than the depth.
+// beyond the radius, which would add nothing, are discarded after reading only the depth: the
+// software rasterizer runs both ways of a branch, but skips the rest of the program for a
+// group of pixels all discarded.
 float3 shadePoint(float2 pixel, float4x4 invViewProj, float4x4 invView, float3 eye, float3 lightPosition,
                   float3 color, float brightness, float radius) {
   const float4 position = surfacePosition(pixel, invViewProj);
   const float3 toLight = lightPosition - position.xyz;
   const float distance = length(toLight);
-  if (position.w == 0.0 || distance >= radius) return 0;
+  if (position.w == 0.0 || distance >= radius) discard;
   const Surface s = readSurfaceAt(pixel, position, invView);
-  if (!s.lit) return 0;
+  if (!s.lit) discard;
   const float3 radiance = color * brightness * radiusFalloff(distance, radius);
   return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance);
 }

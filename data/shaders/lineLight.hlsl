@@ -24,7 +24,7 @@ struct VertexIn {
 };
 
 float4 VS(VertexIn input) : SV_Position {
-  return mul(float4(input.position, 1), gWorldViewProj);
+  return volumeVertex(input.position, gWorldViewProj);
 }
 
 float4 PS(float4 position : SV_Position) : SV_Target {

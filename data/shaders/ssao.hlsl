@@ -1,14 +1,20 @@
 // entries: VS:vs PS:ps
 // Screen-space ambient occlusion from G-buffer texture 1 (view-space normal, view-space linear
-// depth in alpha; a zero normal or depth where nothing was drawn). Each pixel's view-space position is its
-// ray to the far plane scaled by depth / far. 14 offsets, mirrored by a random vector tiled
-// from the 4 x 4 random texture and flipped into the normal's hemisphere, are projected back
-// to the screen; a surface found in front of an offset point occludes it in proportion to how
-// much it faces the pixel's normal, fading out between gOcclusionFadeStart and
-// gOcclusionFadeEnd of depth difference. The result is (1 - occlusion)^gOcclusionPower.
+// depth in alpha; a zero normal or depth where nothing was drawn). Each pixel's view-space
+// position is its ray to the far plane scaled by depth / far. Offsets, mirrored by a random
+// vector tiled from the 4 x 4 random texture and flipped into the normal's hemisphere, are
+// projected back to the screen; a surface found in front of an offset point occludes it in
+// proportion to how much it faces the pixel's normal, fading out between gOcclusionFadeStart
+// and gOcclusionFadeEnd of depth difference. The result is (1 - occlusion)^gOcclusionPower in
+// red, with the pixel's depth and normal for the edge-aware blurs (ssaoSurface.hlsli).
 // Drawn as a 4-vertex strip.
+//
+// The offsets come in opposite pairs, which the flip into the hemisphere makes one direction
+// of two lengths: a pixel takes one offset of each pair, the even ones or the odd ones in a
+// checkerboard, and the blurs, a whole random tile wide, gather both.
 
 #include "data/shaders/post.hlsli"
+#include "data/shaders/ssaoSurface.hlsli"
 
 cbuffer Ssao : register(b0) {
   float4 gFrustumCorner;
@@ -24,8 +30,6 @@ cbuffer Ssao : register(b0) {
 
 Texture2D t0 : register(t0);  // normal and depth
 Texture2D t1 : register(t1);  // random vectors
-SamplerState s0 : register(s0);
-SamplerState s1 : register(s1);
 
 struct SsaoVertex {
   float4 position : SV_Position;
@@ -43,6 +47,9 @@ SsaoVertex VS(uint id : SV_VertexID) {
   return output;
 }
 
+static const int kPairCount = 7;
+static const int kRandomTile = 4;
+
 // Point reads: a filtered depth across an object's outline would be a surface that is not there.
 float4 normalDepthAt(float2 uv) {
   const int2 texel = clamp(int2(uv * gScreenSize), int2(0, 0), int2(gScreenSize) - 1);
@@ -58,33 +65,42 @@ float occlusionOf(float depthDifference) {
   return saturate((gOcclusionFadeEnd - depthDifference) / max(gOcclusionFadeEnd - gOcclusionFadeStart, 1e-4));
 }
 
+// What one offset contributes to the occlusion of the pixel at position with normal.
+float occlusionAlong(float3 position, float3 normal, float3 mirror, float3 direction) {
+  float3 offset = reflect(direction, mirror);
+  offset *= (dot(offset, normal) < 0.0 ? -1.0 : 1.0) * gOcclusionRadius;
+  const float3 q = position + offset;
+  const float4 clip = mul(float4(q, 1.0), gProj);
+  const float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
+  const float4 found = normalDepthAt(uv);
+  // The visible surface along the eye ray through q.
+  const float3 r = q * (found.a / q.z);
+  const float facing = max(dot(normal, normalize(r - position)), 0.0);
+  // Surfaces much nearer than the radius (a foreground object before a distant wall) do not
+  // darken what lies behind them.
+  const float depthDifference = position.z - r.z;
+  const float inRange = saturate(2.0 * gOcclusionRadius / max(abs(depthDifference), 1e-4));
+  return isBackground(found) ? 0.0 : facing * occlusionOf(depthDifference) * inRange;
+}
+
 float4 PS(SsaoVertex input) : SV_Target {
-  const float4 normalDepth = normalDepthAt(input.uv);
-  if (isBackground(normalDepth)) return 1.0;
+  const int2 pixel = int2(input.position.xy);
+  const float4 normalDepth = t0.Load(int3(pixel, 0));
+  if (isBackground(normalDepth)) return ssaoTexel(1.0, 1.0, float3(0, 0, -1));
   const float depth = normalDepth.a;
   const float3 normal = normalize(normalDepth.xyz);
   const float3 position = input.farRay * (depth / gFrustumCorner.z);
-  const float3 mirror = normalize(t1.SampleLevel(s1, input.uv * gScreenSize / 4.0, 0).xyz * 2.0 - 1.0);
-
-  float occlusion = 0.0;
-  [loop] for (int i = 0; i < 14; ++i) {
-    float3 offset = reflect(gOffsets[i].xyz, mirror);
-    offset *= (dot(offset, normal) < 0.0 ? -1.0 : 1.0) * gOcclusionRadius;
-    const float3 q = position + offset;
-    const float4 clip = mul(float4(q, 1.0), gProj);
-    const float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
-    const float4 found = normalDepthAt(uv);
-    if (isBackground(found)) continue;
-    const float sampleDepth = found.a;
-    // The visible surface along the eye ray through q.
-    const float3 r = q * (sampleDepth / q.z);
-    const float facing = max(dot(normal, normalize(r - position)), 0.0);
-    // Surfaces much nearer than the radius (a foreground object before a distant wall) do not
-    // darken what lies behind them.
-    const float depthDifference = position.z - r.z;
-    const float inRange = saturate(2.0 * gOcclusionRadius / max(abs(depthDifference), 1e-4));
-    occlusion += facing * occlusionOf(depthDifference) * inRange;
-  }
-  const float access = 1.0 - occlusion / 14.0;
-  return saturate(pow(saturate(access), gOcclusionPower));
+  const float3 mirror = normalize(t1.Load(int3(pixel % kRandomTile, 0)).xyz * 2.0 - 1.0);
+  // One offset of each opposite pair, written out: the software rasterizer does not unroll a
+  // loop of this size, and runs a loop far slower.
+  const int odd = (pixel.x + pixel.y) & 1;
+  float occlusion = occlusionAlong(position, normal, mirror, gOffsets[0 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[2 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[4 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[6 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[8 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[10 + odd].xyz);
+  occlusion += occlusionAlong(position, normal, mirror, gOffsets[12 + odd].xyz);
+  const float access = 1.0 - occlusion / kPairCount;
+  return ssaoTexel(saturate(pow(saturate(access), gOcclusionPower)), depth / gFrustumCorner.z, normal);
 }

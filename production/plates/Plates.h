@@ -53,6 +53,7 @@ public:
   void init() override;
   // Particles, camera shot, flash decay and the VHS values it drives, greetings scroll.
   void update() override;
+  // The five passes below, in order.
   void render(const GBuffer& gBuffer) override;
   // The two programs, the lit target and the two figure geometries, in that order.
   void release() override;
@@ -79,6 +80,15 @@ public:
   void createDustParticles();
 
   void updateCameraShot();
+
+  // The frame's passes: the figure (whole, or as plates with the rising plates) and the shells
+  // into the G-buffer; the lights, then the image lighting, into the lit target; the dust over
+  // it; the eight post effects into the back buffer.
+  void renderGBufferPass(const GBuffer& gBuffer);
+  void renderLights(const GBuffer& gBuffer);
+  void renderImageLighting(const GBuffer& gBuffer);
+  void renderDust();
+  void renderPostChain(const GBuffer& gBuffer);
 
   std::vector<CameraShot> shots;
   std::int32_t shotIndex = 0;

@@ -98,6 +98,14 @@ void Plates::drawTetrahedra() {
 }
 
 void Plates::render(const GBuffer& gBuffer) {
+  renderGBufferPass(gBuffer);
+  renderLights(gBuffer);
+  renderImageLighting(gBuffer);
+  renderDust();
+  renderPostChain(gBuffer);
+}
+
+void Plates::renderGBufferPass(const GBuffer& gBuffer) {
   bindGBufferPass(*context, gBuffer, screen->depthBuffer.get(), kGBufferClear);
   camera.updateProjection(gBuffer.textures[0]->desc.width, gBuffer.textures[0]->desc.height);
   const Matrix4 view = camera.view();
@@ -108,12 +116,22 @@ void Plates::render(const GBuffer& gBuffer) {
   }
   drawTetrahedra();
   context->unbindTargets();
+}
 
+void Plates::renderLights(const GBuffer& gBuffer) {
   renderLightPasses(*context, lights, gBuffer, screen->depthBuffer.get(), camera, hdrTarget.get());
-  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), environmentTexture, camera,
-                           gBuffer);
-  drawParticlePass(*context, dustParticles, camera, hdrTarget.get(), screen->depthBuffer.get());
+}
 
+void Plates::renderImageLighting(const GBuffer& gBuffer) {
+  renderSceneImageLighting(imageLighting, *context, screen->depthBuffer.get(), hdrTarget.get(), environmentTexture,
+                           camera, gBuffer);
+}
+
+void Plates::renderDust() {
+  drawParticlePass(*context, dustParticles, camera, hdrTarget.get(), screen->depthBuffer.get());
+}
+
+void Plates::renderPostChain(const GBuffer& gBuffer) {
   applyPostChain(*context,
                  {defaultPostEntry(PostEffectType::Ssao), postEntry(PostEffectType::Feedback, {0.1f, 1.2f}),
                   postEntry(PostEffectType::DepthOfField, {0.12f, 5.0f, 0.16071428f}),

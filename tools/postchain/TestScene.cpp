@@ -15,6 +15,9 @@ constexpr float kNoHit = std::numeric_limits<float>::infinity();
 constexpr float kFloorY = -1.0f;
 constexpr float kWallZ = 12.0f;
 constexpr float kWallTop = 3.0f;
+constexpr float kDielectricF0 = 0.04f;
+constexpr float kShinyRoughness = 0.25f;
+constexpr float kMatteRoughness = 0.8f;
 
 struct Sphere {
   Vec3 centre;
@@ -102,6 +105,13 @@ Vec3 shade(const Hit& hit, Vec3 point, Vec3 direction) {
   return colour + hit.emission;
 }
 
+void store(std::vector<float>& texels, std::size_t at, Vec3 rgb, float a) {
+  texels[at] = rgb.x;
+  texels[at + 1] = rgb.y;
+  texels[at + 2] = rgb.z;
+  texels[at + 3] = a;
+}
+
 Vec3 sky(Vec3 direction) {
   const float up = std::fmax(datagen::normalize(direction).y, 0.0f);
   return datagen::lerp({0.55f, 0.65f, 0.85f}, {0.15f, 0.25f, 0.55f}, up);
@@ -117,6 +127,9 @@ TestScene castTestScene(int width, int height, float nearPlane, float farPlane) 
   scene.color.assign(values, 0.0f);
   scene.normalDepth.assign(values, 0.0f);
   scene.depth.assign(values, 0.0f);
+  scene.baseColor.assign(values, 0.0f);
+  scene.specular.assign(values, 0.0f);
+  scene.emissive.assign(values, 0.0f);
   const float t = std::tan(22.5f * 3.14159265f / 180.0f);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   for (int y = 0; y < height; ++y) {
@@ -124,23 +137,20 @@ TestScene castTestScene(int width, int height, float nearPlane, float farPlane) 
       const Vec3 direction = {((x + 0.5f) / width * 2.0f - 1.0f) * t * aspect, (1.0f - (y + 0.5f) / height * 2.0f) * t,
                               1.0f};
       const Hit hit = cast({}, direction);
-      float* colour = &scene.color[(static_cast<std::size_t>(y) * width + x) * 4];
-      float* normalDepth = &scene.normalDepth[(static_cast<std::size_t>(y) * width + x) * 4];
-      float* depth = &scene.depth[(static_cast<std::size_t>(y) * width + x) * 4];
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
       const Vec3 c = hit.distance == kNoHit ? sky(direction) : shade(hit, direction * hit.distance, direction);
-      colour[0] = c.x;
-      colour[1] = c.y;
-      colour[2] = c.z;
-      colour[3] = 1.0f;
+      store(scene.color, at, c, 1.0f);
       if (hit.distance == kNoHit) {
-        depth[0] = 1.0f;
+        scene.depth[at] = 1.0f;
         continue;
       }
-      normalDepth[0] = hit.normal.x;
-      normalDepth[1] = hit.normal.y;
-      normalDepth[2] = hit.normal.z;
-      normalDepth[3] = hit.distance;  // the ray has unit z: its parameter is the depth
-      depth[0] = farPlane / (farPlane - nearPlane) * (1.0f - nearPlane / hit.distance);
+      // The ray has unit z: its parameter is the depth.
+      store(scene.normalDepth, at, hit.normal, hit.distance);
+      store(scene.baseColor, at, hit.albedo, 0.0f);
+      store(scene.specular, at, {kDielectricF0, kDielectricF0, kDielectricF0},
+            hit.shiny ? kShinyRoughness : kMatteRoughness);
+      store(scene.emissive, at, hit.emission, 1.0f);
+      scene.depth[at] = farPlane / (farPlane - nearPlane) * (1.0f - nearPlane / hit.distance);
     }
   }
   return scene;

@@ -1,0 +1,180 @@
+// One frame of the closing scene, update and render, at the size given (default 640 x 360), in
+// the plain form (arg 0) and the plates form (arg 1), beside a bare full-screen pass timed in the
+// same run. The scene first plays 12 s of its opening shot so that both particle systems are full
+// (999 plates, 3999 dust), then holds its camera. PlatesFrame waits for each frame by reading the
+// back buffer; PlatesPasses waits after every pass, giving each its own counter (milliseconds, a
+// read-back included, whose cost alone is syncMs). Run from the source root.
+// Usage: bench_PlatesBench [--size WxH] [benchmark options]
+
+#include "bench/BareFullScreenPass.h"
+#include "engine/Adapter.h"
+#include "engine/Camera.h"
+#include "engine/Context.h"
+#include "engine/GpuResource.h"
+#include "engine/Screen.h"
+#include "engine/Subsystem.h"
+#include "engine/Timer.h"
+#include "platform/WicImaging.h"
+#include "production/plates/Plates.h"
+#include "toolkit/GBuffer.h"
+#include "toolkit/PostStack.h"
+#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr double kWarmUp = 12.0;            // seconds of the opening shot before timing
+constexpr double kMusicTimeAtStart = 140.0;  // the global clock, for the glow and the plates' lift
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct PlatesBenchScene {
+  explicit PlatesBenchScene(Screen& screen) : screen(screen) {
+    gBuffer.create(currentAdapter, screen.settings.width, screen.settings.height);
+    Camera postCamera;
+    postCamera.updateProjection(screen.settings.width, screen.settings.height);
+    PostStack::instance().init(currentAdapter, screen, postCamera);
+
+    scene = std::make_unique<Plates>(&screen, currentAdapter, currentAdapter->context.get());
+    scene->init();
+    globalTimer.total = kMusicTimeAtStart;
+    scene->onEventBegin({0.0, 0.0, "Gostek", false, false, false});
+    for (double t = 0.0; t < kWarmUp; t += kFrame) advance();
+    platesCameraSpeed = 0.0f;
+
+    backBufferReadback = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
+    litReadback = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
+    gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
+  }
+
+  // The clocks one frame on, then the scene's update.
+  void advance() {
+    for (Timer* timer : {&globalTimer, &sceneTimer}) {
+      timer->delta = kFrame;
+      timer->total += kFrame;
+    }
+    scene->update();
+  }
+
+  Screen& screen;
+  GBuffer gBuffer;
+  std::unique_ptr<Plates> scene;
+  BareFullScreenPass fullScreen{currentAdapter, screen.settings.width, screen.settings.height};
+  std::unique_ptr<TextureReadback> backBufferReadback;
+  std::unique_ptr<TextureReadback> litReadback;
+  std::unique_ptr<TextureReadback> gBufferReadback;
+};
+
+std::unique_ptr<PlatesBenchScene> bench;
+
+void BareFullScreenPass(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(bench->fullScreen.run());
+}
+BENCHMARK(BareFullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PlatesFrame(benchmark::State& state) {
+  platesMode = state.range(0) != 0;
+  const double floor = bench->fullScreen.mean();
+  double total = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    bench->advance();
+    bench->scene->render(bench->gBuffer);
+    bench->backBufferReadback->read();
+    const double seconds = secondsSince(start);
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  const double frame = total / static_cast<double>(state.iterations());
+  state.counters["fps"] = 1.0 / frame;
+  state.counters["overFullScreen"] = frame / floor;
+}
+BENCHMARK(PlatesFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PlatesPasses(benchmark::State& state) {
+  platesMode = state.range(0) != 0;
+  Plates& scene = *bench->scene;
+  const GBuffer& gBuffer = bench->gBuffer;
+  const char* const names[] = {"updateMs", "gBufferMs", "lightsMs", "imageLightingMs", "dustMs", "postMs"};
+  double sums[std::size(names)] = {};
+  double sync = 0.0;
+  for (auto _ : state) {
+    const auto frameStart = Clock::now();
+    auto start = frameStart;
+    // The pass's time to now, once its target is read back (update draws nothing).
+    auto lap = [&](int pass, TextureReadback* readback) {
+      if (readback) readback->read();
+      sums[pass] += secondsSince(start);
+      start = Clock::now();
+    };
+    bench->advance();
+    lap(0, nullptr);
+    scene.renderGBufferPass(gBuffer);
+    lap(1, bench->gBufferReadback.get());
+    scene.renderLights(gBuffer);
+    lap(2, bench->litReadback.get());
+    scene.renderImageLighting(gBuffer);
+    lap(3, bench->litReadback.get());
+    scene.renderDust();
+    lap(4, bench->litReadback.get());
+    scene.renderPostChain(gBuffer);
+    lap(5, bench->backBufferReadback.get());
+    state.SetIterationTime(secondsSince(frameStart));
+    const auto syncStart = Clock::now();
+    bench->litReadback->read();
+    sync += secondsSince(syncStart);
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  for (std::size_t pass = 0; pass < std::size(names); ++pass) state.counters[names[pass]] = sums[pass] / iterations * 1e3;
+  state.counters["syncMs"] = sync / iterations * 1e3;
+}
+BENCHMARK(PlatesPasses)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Takes "--size WxH" out of the arguments.
+bool readSize(int& argc, char** argv, int& width, int& height) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--size") != 0) continue;
+    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 2 || height < 2)
+      return false;
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 640;
+  int height = 360;
+  if (!readSize(argc, argv, width, height)) {
+    std::fprintf(stderr, "usage: bench_PlatesBench [--size WxH] [benchmark options]\n");
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
+  kestrix::Subsystem::setGlobalLevel(0x7f);
+  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
+  bench = std::make_unique<PlatesBenchScene>(*screen);
+  benchmark::RunSpecifiedBenchmarks();
+  bench->scene->release();
+  bench.reset();
+  kestrix::Subsystem::setGlobalLevel(0);
+  closeHeadlessScreen(std::move(screen));
+  benchmark::Shutdown();
+  return 0;
+}
