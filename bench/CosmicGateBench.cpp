@@ -5,21 +5,17 @@
 // mirrored tunnel with its dust flying, the heaviest state of its section.
 // Run from the source root (the programs load from data/binShaders).
 
+#include "bench/BareFullScreenPass.h"
 #include "bench/BenchSize.h"
 #include "engine/Adapter.h"
-#include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
-#include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "production/cosmicgate/CosmicGate.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
-#include "toolkit/ShaderLoader.h"
 #include "tools/headless/ForwardingDeviceContext.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
@@ -121,9 +117,6 @@ struct Bench {
     backBuffer = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     render();
-
-    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
-    fullScreenPass();
   }
 
   ~Bench() { scene->release(); }
@@ -145,45 +138,34 @@ struct Bench {
     backBuffer->read();
   }
 
-  // Seconds for one full-screen fill of the back buffer, waited for.
-  double fullScreenPass() {
-    const Clock::time_point start = Clock::now();
-    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, currentScreen->backBuffer.get(), nullptr, 0));
-    ConstantBuffer& constants = passConstants(*fill, 0);
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    constants.map();
-    constants.setVariable("gColor", colour);
-    constants.unmap();
-    currentAdapter->context->drawFullScreen(fill.get(), 3);
-    currentAdapter->context->unbindTargets();
-    backBuffer->read();
-    return secondsSince(start);
-  }
-
   GBuffer gBuffer;
   std::unique_ptr<CosmicGate> scene;
   std::unique_ptr<TextureReadback> backBuffer;
-  std::unique_ptr<Shader> fill;
+  BareFullScreenPass fullScreen{currentAdapter, width(), height()};
 };
 
 std::unique_ptr<Bench> bench;
 
 void FullScreenPass(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(bench->fullScreenPass());
+  for (auto _ : state) state.SetIterationTime(bench->fullScreen.run());
 }
 BENCHMARK(FullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void CosmicGateFrame(benchmark::State& state) {
-  double floor = 0.0;
-  for (int i = 0; i < 8; ++i) floor += bench->fullScreenPass() / 8.0;
+  const double floor = bench->fullScreen.mean();
+  double total = 0.0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     bench->step();
     bench->render();
-    state.SetIterationTime(secondsSince(start));
+    const double seconds = secondsSince(start);
+    state.SetIterationTime(seconds);
+    total += seconds;
   }
-  state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  const double frame = total / static_cast<double>(state.iterations());
+  state.counters["fps"] = 1.0 / frame;
   state.counters["floorMs"] = floor * 1e3;
+  state.counters["overFullScreen"] = frame / floor;
 }
 BENCHMARK(CosmicGateFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
