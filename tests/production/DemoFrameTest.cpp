@@ -26,8 +26,6 @@
 
 namespace {
 
-// Packed 0xAABBGGRR, alpha dropped: the placeholder clear of the second scene.
-constexpr std::uint32_t kCrystalsClear = 0x384010;
 
 bool exitedWithFailure(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) != 0;
@@ -121,7 +119,10 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
 
   const auto crystals = playTo(demo, 44.0);
   EXPECT_EQ(demo.currentScene, SceneCrystals);
-  EXPECT_EQ(countOf(crystals, kCrystalsClear), kWidth * kHeight);
+  // The lit crystal field: many colours, neither black nor white.
+  EXPECT_GT(distinctColors(crystals), 1000);
+  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 10);
+  EXPECT_LT(countOf(crystals, 0xFFFFFF), kWidth * kHeight / 10);
   EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, kFrame + 1e-6);
   EXPECT_FALSE(quitRequested);
 
