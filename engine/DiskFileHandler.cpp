@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/Utf16.h"
+#include "platform/Win32Error.h"
 #include "platform/Win32Files.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ std::unique_ptr<FileRef> DiskFileHandler::open(const std::string& path) {
                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
                                  : INVALID_HANDLE_VALUE;
   if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = widePath ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
     logLine("Failed to open file <%s> for %s", path.c_str(), fileModeName(FileModeRead));
+    SetLastError(error);
     return nullptr;
   }
   logLine("Open file <%s> for %s", path.c_str(), fileModeName(FileModeRead));

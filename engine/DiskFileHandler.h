@@ -10,7 +10,8 @@
 
 class DiskFileHandler {
 public:
-  // A new FileRef, or null after "Failed to open file <%s> for %s".
+  // A new FileRef, or null after "Failed to open file <%s> for %s" with the reason as the last
+  // error.
   std::unique_ptr<FileRef> open(const std::string& path);
 };
 

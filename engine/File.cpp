@@ -1,8 +1,10 @@
 #include "engine/File.h"
 
 #include "engine/DiskFileHandler.h"
+#include "engine/ErrorText.h"
 #include "engine/FileHandlerSubsystem.h"
 #include "engine/Log.h"
+#include "platform/Win32Error.h"
 #include "platform/Win32Files.h"
 
 #include <cstring>
@@ -19,10 +21,16 @@ FileRef::~FileRef() {
 }
 
 std::unique_ptr<FileRef> openFile(const std::string& path) {
+  DWORD error = ERROR_FILE_NOT_FOUND;
   for (auto handler = fileHandlers.rbegin(); handler != fileHandlers.rend(); ++handler) {
     if (std::unique_ptr<FileRef> ref = (*handler)->open(path)) return ref;
+    error = GetLastError();
   }
-  logLine("File not Found <%s>", path.c_str());
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_UNICODE_TRANSLATION) {
+    logLine("File not Found <%s>", path.c_str());
+  } else {
+    logLine("File not readable <%s>: %s", path.c_str(), win32ErrorText(error));
+  }
   return nullptr;
 }
 
@@ -60,7 +68,7 @@ std::string readTextFile(const std::string& path) {
     return text.size() >= length && text.compare(0, length, mark) == 0;
   };
   if (startsWith("\xFE\xFF") || startsWith("\xFF\xFE")) {
-    logLine("Can not handle UTF16 files");
+    logLine("Can not handle UTF16 files <%s>", path.c_str());
     return {};
   }
   if (startsWith("\xEF\xBB\xBF")) text.erase(0, 3);

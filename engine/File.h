@@ -43,7 +43,8 @@ struct FileRef {
 // Reads of this many bytes or more at once are a programming error.
 constexpr std::uint64_t kMaxFileRead = 0x7FFFFFFF;
 
-// The first handler that opens the UTF-8 path, or null after "File not Found <%s>".
+// The first handler that opens the UTF-8 path, or null after "File not Found <%s>" (or, when
+// the file is there but cannot be read, "File not readable <%s>: <reason>").
 std::unique_ptr<FileRef> openFile(const std::string& path);
 
 // Reads count bytes; a failed or short read clears good. Returns good.

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <cstdio>
+
 namespace {
 
 struct FormatEntry {
@@ -45,8 +47,9 @@ void formatToDxgi(FormatCode code, DXGI_FORMAT& resourceFormat, DXGI_FORMAT& vie
   resourceFormat = viewFormat = depthViewFormat = DXGI_FORMAT_UNKNOWN;
   const FormatEntry* entry = findFormat(code);
   if (!entry) {
-    logLine("Fatal error: %s\n", "Could not find format");
-    return;
+    char what[64];
+    std::snprintf(what, sizeof what, "Could not find format 0x%X", code);
+    kestrix::programmingError(what, __FILE__, __LINE__);
   }
   resourceFormat = entry->resource;
   viewFormat = entry->view;

@@ -29,7 +29,7 @@ constexpr FormatCode kFormatRGBA16F = 0x50304;
 constexpr FormatCode kFormatRGBA32F = 0x50404;
 
 // The formats of the resource, of its shader views and of its depth views. A code outside the
-// table logs "Fatal error: Could not find format" and leaves all three DXGI_FORMAT_UNKNOWN.
+// table is a programming error ("Could not find format").
 void formatToDxgi(FormatCode code, DXGI_FORMAT& resourceFormat, DXGI_FORMAT& viewFormat,
                   DXGI_FORMAT& depthViewFormat);
 

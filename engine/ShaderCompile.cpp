@@ -12,12 +12,13 @@ std::unique_ptr<ShaderBlob> compileShader(ShaderStageKind stage, const char* pro
   D3D11Ref<ID3DBlob> errors;
   const HRESULT hr = D3DCompile(source, std::strlen(source), nullptr, nullptr, D3D_COMPILE_STANDARD_FILE_INCLUDE,
                                 entryPoint, profile, 0, 0, code.put(), errors.put());
+  const bool failed = FAILED(hr) || !code;
   if (errors) {
-    logLine("Fatal error: %.*s\n", static_cast<int>(errors->GetBufferSize()),
+    logLine("%s: %.*s", failed ? "Error" : "Warning", static_cast<int>(errors->GetBufferSize()),
             static_cast<const char*>(errors->GetBufferPointer()));
   }
-  if (FAILED(hr) || !code) {
-    logLine("Fatal error: %s\n", "Shader compilation fail");
+  if (failed) {
+    logLine("Error: %s", "Shader compilation fail");
     return nullptr;
   }
   auto blob = std::make_unique<ShaderBlob>();

@@ -1,6 +1,7 @@
 // D3DReflect: Direct3D's reflection interfaces over the description of a stage blob.
 
 #include "platform/D3DCompiler.h"
+#include "platform/GlLog.h"
 #include "platform/ShaderReflection.h"
 
 #include <cstring>
@@ -158,8 +159,12 @@ HRESULT D3DReflect(LPCVOID srcData, SIZE_T srcDataSize, REFIID riid, void** refl
   if (reflector == nullptr) return E_INVALIDARG;
   *reflector = nullptr;
   if (!(riid == IID_ID3D11ShaderReflection)) return E_NOINTERFACE;
-  std::optional<ShaderReflectionData> data = reflectShaderBytecode(srcData, srcDataSize, nullptr);
-  if (!data) return E_INVALIDARG;
+  std::string why;
+  std::optional<ShaderReflectionData> data = reflectShaderBytecode(srcData, srcDataSize, &why);
+  if (!data) {
+    glLayerLog("D3DReflect: not shader bytecode: %s", why.c_str());
+    return E_INVALIDARG;
+  }
   try {
     *reflector = static_cast<ID3D11ShaderReflection*>(new Reflection(std::move(*data)));
     return S_OK;

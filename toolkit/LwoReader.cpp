@@ -220,7 +220,7 @@ std::unique_ptr<Mesh> readLwoData(const char* name, const std::uint8_t* bytes, s
   file.skip(4);
   const std::uint32_t type = file.u32be();
   if (!file.ok() || form != kForm || type != kLwo2) {
-    logText("Wrong file type!\n");
+    logText("Wrong file type! <%s>\n", name);
     return nullptr;
   }
 

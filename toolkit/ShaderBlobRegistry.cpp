@@ -15,28 +15,56 @@ const char* const shadersDir = "data//shaders//";
 
 namespace {
 
-// Extension and profile prefix by stage kind 0-4.
-const char* const kStageNames[5] = {"vs", "hs", "ds", "gs", "ps"};
+struct StageFacts {
+  ShaderStageKind kind;
+  const char* name;  // extension and profile prefix; none for compute
+  const char* label;
+  UINT versionType;  // of the reflected shader version
+};
 
-const char* stageName(ShaderStageKind stage) {
-  const auto index = static_cast<std::uint32_t>(stage);
-  return index < 5 ? kStageNames[index] : "";
+constexpr StageFacts kStages[] = {
+    {ShaderStageKind::Vertex, "vs", "vertex", D3D11_SHVER_VERTEX_SHADER},
+    {ShaderStageKind::Hull, "hs", "hull", D3D11_SHVER_HULL_SHADER},
+    {ShaderStageKind::Domain, "ds", "domain", D3D11_SHVER_DOMAIN_SHADER},
+    {ShaderStageKind::Geometry, "gs", "geometry", D3D11_SHVER_GEOMETRY_SHADER},
+    {ShaderStageKind::Pixel, "ps", "pixel", D3D11_SHVER_PIXEL_SHADER},
+    {ShaderStageKind::Compute, "", "compute", D3D11_SHVER_COMPUTE_SHADER},
+};
+
+const StageFacts* factsOf(ShaderStageKind stage) {
+  for (const StageFacts& facts : kStages)
+    if (facts.kind == stage) return &facts;
+  return nullptr;
 }
 
-// Whether the bytes are bytecode of that stage, so that a damaged file is refused by name
-// instead of failing later in stage creation.
-bool isStageBytecode(const std::vector<std::uint8_t>& bytes, ShaderStageKind stage) {
-  constexpr UINT kVersionTypes[6] = {D3D11_SHVER_VERTEX_SHADER, D3D11_SHVER_HULL_SHADER,
-                                     D3D11_SHVER_DOMAIN_SHADER, D3D11_SHVER_GEOMETRY_SHADER,
-                                     D3D11_SHVER_PIXEL_SHADER,  D3D11_SHVER_COMPUTE_SHADER};
-  const auto index = static_cast<std::uint32_t>(stage);
+const StageFacts* factsOfVersion(UINT versionType) {
+  for (const StageFacts& facts : kStages)
+    if (facts.versionType == versionType) return &facts;
+  return nullptr;
+}
+
+const char* stageName(ShaderStageKind stage) {
+  const StageFacts* facts = factsOf(stage);
+  return facts ? facts->name : "";
+}
+
+// Why the bytes are not bytecode of that stage (empty when they are), so that a damaged file
+// is refused by name instead of failing later in stage creation. The reflection logs its own
+// reason for bytes that are no shader bytecode at all.
+std::string stageBytecodeProblem(const std::vector<std::uint8_t>& bytes, ShaderStageKind stage) {
+  const StageFacts* wanted = factsOf(stage);
+  if (!wanted) return "no shader stage is asked for";
   D3D11Ref<ID3D11ShaderReflection> reflection;
-  if (index >= 6 || FAILED(D3DReflect(bytes.data(), bytes.size(), IID_ID3D11ShaderReflection,
-                                      reinterpret_cast<void**>(reflection.put())))) {
-    return false;
-  }
   D3D11_SHADER_DESC desc{};
-  return SUCCEEDED(reflection->GetDesc(&desc)) && D3D11_SHVER_GET_TYPE(desc.Version) == kVersionTypes[index];
+  if (FAILED(D3DReflect(bytes.data(), bytes.size(), IID_ID3D11ShaderReflection,
+                        reinterpret_cast<void**>(reflection.put()))) ||
+      FAILED(reflection->GetDesc(&desc))) {
+    return "not shader bytecode";
+  }
+  const StageFacts* found = factsOfVersion(D3D11_SHVER_GET_TYPE(desc.Version));
+  if (found == wanted) return {};
+  return std::string("bytecode of the ") + (found ? found->label : "unknown") + " stage, not of the " + wanted->label +
+         " stage";
 }
 
 }  // namespace
@@ -63,8 +91,8 @@ ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key) {
     logLine("Empty shader file <%s>", path.c_str());
     return nullptr;
   }
-  if (!isStageBytecode(bytes, stage)) {
-    logLine("Damaged shader file <%s>", path.c_str());
+  if (const std::string problem = stageBytecodeProblem(bytes, stage); !problem.empty()) {
+    logLine("Damaged shader file <%s>: %s", path.c_str(), problem.c_str());
     return nullptr;
   }
   auto blob = std::make_unique<ShaderBlob>();

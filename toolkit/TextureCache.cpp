@@ -1,6 +1,7 @@
 #include "toolkit/TextureCache.h"
 
 #include "engine/DdsReader.h"
+#include "engine/ErrorText.h"
 #include "engine/Format.h"
 #include "engine/GpuResource.h"
 #include "engine/Log.h"
@@ -78,9 +79,10 @@ GpuResource* loadCachedTexture(Adapter* adapter, const char* name, Decoder decod
   DecodedImage image;
   const HRESULT result = decode(widePath.c_str(), info, image);
   if (FAILED(result) || image.empty()) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
-    failTexture(path, code);
+    char reason[128];
+    std::snprintf(reason, sizeof reason, "0x%08X (%s)", static_cast<unsigned>(result),
+                  FAILED(result) ? resultText(result) : "no pixels");
+    failTexture(path, reason);
   }
   const FormatCode format = formatCodeOf(formats, info.format);
   if (format == kFormatNone) failTexture(path, "unsupported DXGI format " + std::to_string(info.format));

@@ -116,7 +116,7 @@ TEST_F(FileTest, Utf16TextFilesAreRefused) {
     write("wide.txt", std::string(mark) + "a\0b\0");
     LogCapture log;
     EXPECT_EQ(readTextFile("wide.txt"), "");
-    EXPECT_TRUE(log.contains("Can not handle UTF16 files\n"));
+    EXPECT_TRUE(log.contains("Can not handle UTF16 files <wide.txt>\n"));
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(FileTest, AnEmptyRefClosesAndAFolderDoesNotOpen) {
   fs::create_directory("folder");
   LogCapture log;
   EXPECT_EQ(openFile("folder"), nullptr);
-  EXPECT_TRUE(log.contains("Failed to open file <folder> for read\n"));
+  EXPECT_EQ(log.text(), "Failed to open file <folder> for read\nFile not readable <folder>: access denied\n");
 }
 
 TEST(FileDeathTest, ReadsOfTwoGigabytesOrMoreAreProgrammingErrors) {

@@ -45,15 +45,10 @@ TEST(Format, TableGivesTheThreeDxgiFormatsAndElementSizes) {
   }
 }
 
-TEST(Format, CodeOutsideTheTableLogsAndGivesNoFormat) {
+TEST(Format, CodeOutsideTheTableEndsTheProgram) {
   DXGI_FORMAT resource = DXGI_FORMAT_R8_UNORM, view = resource, depthView = resource;
-  testing::internal::CaptureStderr();
-  formatToDxgi(0x10203, resource, view, depthView);
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("Fatal error: Could not find format"), std::string::npos);
-  EXPECT_EQ(resource, DXGI_FORMAT_UNKNOWN);
-  EXPECT_EQ(view, DXGI_FORMAT_UNKNOWN);
-  EXPECT_EQ(depthView, DXGI_FORMAT_UNKNOWN);
+  EXPECT_DEATH(formatToDxgi(0x10203, resource, view, depthView),
+               "Fatal error: Programming error: Could not find format 0x10203");
   // Element sizes still follow the code's bytes for codes outside the table.
   EXPECT_EQ(formatBitsPerElement(0x10203), 24);
   EXPECT_EQ(formatBitsPerElement(0x50405), 32);

@@ -176,11 +176,25 @@ TEST(ShaderCompile, SyntaxErrorLogsTheDiagnosticsAndGivesNoBlob) {
       compileShader(ShaderStageKind::Pixel, "ps_5_0", "float4 PS( : SV_TARGET { return 0; }", "PS");
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(blob, nullptr);
-  const std::size_t diagnostics = log.find("Fatal error: ");
-  const std::size_t failure = log.find("Fatal error: Shader compilation fail");
+  const std::size_t diagnostics = log.find("Error: ");
+  const std::size_t failure = log.find("Error: Shader compilation fail");
   EXPECT_NE(diagnostics, std::string::npos);
   EXPECT_NE(failure, std::string::npos);
   EXPECT_LT(diagnostics, failure);
+  EXPECT_EQ(log.find("Fatal error"), std::string::npos) << "the program goes on";
+}
+
+TEST(ShaderCompile, WarningsOfASuccessfulCompileAreLoggedAsWarnings) {
+  testing::internal::CaptureStderr();
+  const std::unique_ptr<ShaderBlob> blob = compileShader(
+      ShaderStageKind::Vertex, "vs_5_0", "[unknownAttribute]\nfloat4 VS(float4 p : POSITION) : SV_Position { return p; }",
+      "VS");
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(blob, nullptr);
+  EXPECT_EQ(log.rfind("Warning: ", 0), 0u) << log;
+  EXPECT_NE(log.find("warning: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
 }
 
 TEST(ShaderCompile, SuccessGivesABlobOfTheStage) {

@@ -21,14 +21,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Packed 0xAABBGGRR, alpha dropped: the placeholder clears of the first two scenes.
+// Packed 0xAABBGGRR, alpha dropped: the placeholder clear of the first scene.
 constexpr std::uint32_t kCosmicGateClear = 0x402010;
-constexpr std::uint32_t kCrystalsClear = 0x384010;
 
 bool exitedWithFailure(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) != 0;
@@ -106,7 +106,10 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
 
   const auto crystals = playTo(demo, 44.0);
   EXPECT_EQ(demo.currentScene, SceneCrystals);
-  EXPECT_EQ(countOf(crystals, kCrystalsClear), kWidth * kHeight);
+  // The lit crystal field: many colours, neither black nor white.
+  EXPECT_GT(std::set<std::uint32_t>(crystals.begin(), crystals.end()).size(), 1000u);
+  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 10);
+  EXPECT_LT(countOf(crystals, 0xFFFFFF), kWidth * kHeight / 10);
   EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, 1.0 / 30.0 + 1e-6);
   EXPECT_FALSE(quitRequested);
 

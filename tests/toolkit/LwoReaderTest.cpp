@@ -190,7 +190,7 @@ TEST(LwoReader, RefusesFilesThatAreNotLwo2) {
       LwoBytes().id("FORM").u4(4).id("LWOB").bytes(),
       LwoBytes().id("RIFF").u4(4).id("LWO2").bytes(),
   };
-  for (const auto& bytes : files) EXPECT_THAT(readRefused(bytes), HasSubstr("Wrong file type!\n"));
+  for (const auto& bytes : files) EXPECT_THAT(readRefused(bytes), HasSubstr("Wrong file type! <bad.lwo>\n"));
 }
 
 struct MalformedCase {

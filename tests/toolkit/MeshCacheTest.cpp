@@ -55,7 +55,7 @@ TEST_F(MeshCacheDeathTest, UnreadableModelsEndTheProgramNamingTheFile) {
     const char* reason;
   } cases[] = {
       {"missing.lwo", "File not Found <data//meshes//missing.lwo>"},
-      {"notlwo.lwo", "Wrong file type!\n"},
+      {"notlwo.lwo", "Wrong file type! <data//meshes//notlwo.lwo>\n"},
       {"cut.lwo", "Malformed LWO2 file <data//meshes//cut.lwo>: chunk SURF"},
   };
   for (const auto& c : cases) {

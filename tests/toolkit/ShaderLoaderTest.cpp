@@ -86,8 +86,12 @@ TEST_F(ShaderLoaderTest, MissingOrDamagedStageFilesKeepEarlierStagesAndAreListed
   EXPECT_FALSE(loadShader("noise", {.vs = "mainVS", .ps = "mainPS"}, noise));
   const std::string log = stopLog();
   EXPECT_THAT(log, HasSubstr("File not Found <data//binShaders//basemainPS.ps>"));
-  EXPECT_THAT(log, HasSubstr("Damaged shader file <data//binShaders//swappedmainPS.ps>"));
-  EXPECT_THAT(log, HasSubstr("Damaged shader file <data//binShaders//noisemainVS.vs>"));
+  EXPECT_THAT(log, HasSubstr("Damaged shader file <data//binShaders//swappedmainPS.ps>: bytecode of the vertex stage, "
+                             "not of the pixel stage\n"));
+  // The reflection says what is wrong with the bytes, then the loader names the file.
+  EXPECT_THAT(log, testing::ContainsRegex("D3D11: D3DReflect: not shader bytecode: [^\n]+\n"
+                                          "Damaged shader file <data//binShaders//noisemainVS.vs>: not shader "
+                                          "bytecode\n"));
   EXPECT_NE(shader.stage(ShaderStageKind::Vertex), nullptr);
   EXPECT_EQ(shader.stage(ShaderStageKind::Pixel), nullptr);
   EXPECT_EQ(swapped.stage(ShaderStageKind::Pixel), nullptr);

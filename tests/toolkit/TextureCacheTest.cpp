@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -98,13 +100,19 @@ TEST_F(TextureCacheDeathTest, UndecodableFilesEndTheProgramNamingFileAndReason) 
   writeFile("data/textures/rgba8.dds", ddsFile(28, 4, 4, 1, false, white));
   writeFile("data/textures/odd.dds", ddsFile(kDxgiBc3, 6, 6, 1, false, std::vector<std::uint8_t>(64, 0)));
   writeFile("data/textures/broken.dds", std::vector<std::uint8_t>{'D', 'D', 'S', ' ', 1, 2});
+  writeFile("data/textures/noise.png", std::vector<std::uint8_t>(64, 0x5A));
+  std::filesystem::create_directory("data/textures/folder.png");
   const struct {
     bool image;
     const char* name;
     const char* reason;
   } cases[] = {
-      {false, "missing.dds", "Failed to load texture <data//textures//missing.dds>: 0x"},
-      {false, "broken.dds", "Failed to load texture <data//textures//broken.dds>: 0x"},
+      {false, "missing.dds", "Failed to load texture <data//textures//missing.dds>: 0x80070002 (file not found)"},
+      {false, "broken.dds",
+       "Failed to load texture <data//textures//broken.dds>: 0x80004005 (the file is truncated or its data is damaged)"},
+      {true, "noise.png",
+       "Failed to load texture <data//textures//noise.png>: 0x88982F50 (not an image file of a known kind)"},
+      {true, "folder.png", "Failed to load texture <data//textures//folder.png>: 0x80070005 (access denied)"},
       {false, "rgba8.dds", "Failed to load texture <data//textures//rgba8.dds>: unsupported DXGI format 28"},
       {false, "odd.dds", "block-compressed size not a multiple of 4"},
       {true, "srgb.png", "Failed to load texture <data//textures//srgb.png>: unsupported DXGI format 91"},
