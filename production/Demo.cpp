@@ -7,7 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/StartupTrace.h"
 #include "engine/Timer.h"
-#include "production/CosmicGate.h"
+#include "production/cosmicgate/CosmicGate.h"
 #include "production/crystals/Crystals.h"
 #include "production/jalousies/Jalousies.h"
 #include "production/plates/Plates.h"
