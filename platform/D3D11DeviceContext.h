@@ -3,6 +3,7 @@
 // does); a draw hands the GL what changed since the previous draw.
 
 #include "platform/D3D11.h"
+#include "platform/D3D11PrivateData.h"
 #include "platform/D3D11Ref.h"
 #include "platform/GlDevice.h"
 
@@ -28,6 +29,13 @@ public:
   ULONG AddRef() override { return owner_.AddRef(); }
   ULONG Release() override { return owner_.Release(); }
   void GetDevice(ID3D11Device** device) override;
+  HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override {
+    return privateData_.get(guid, dataSize, data);
+  }
+  HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override {
+    privateData_.set(guid, dataSize, data);
+    return S_OK;
+  }
 
   void IASetInputLayout(ID3D11InputLayout* layout) override;
   void IASetVertexBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer* const* buffers, const UINT* strides,
@@ -115,6 +123,7 @@ private:
   void applyFixedFunction();
 
   ID3D11Device& owner_;
+  D3D11PrivateData privateData_;
   std::shared_ptr<GlDevice> gl_;
   D3D11Ref<ID3D11RasterizerState> defaultRasterizer_;
   D3D11Ref<ID3D11BlendState> defaultBlend_;
