@@ -10,6 +10,7 @@
 // Run from the source root (the programs and models load from data/).
 
 #include "bench/BenchSize.h"
+#include "bench/BareFullScreenPass.h"
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
@@ -32,9 +33,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,15 +61,13 @@ struct MetaballsFrame {
     scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context.get());
     scene->init();
 
-    fill = loadPassProgram(currentAdapter, "solidFill", "mainVS", "mainPS");
-    floorTarget = createPassTarget(currentAdapter, width(), height(), kFormatRGBA16F);
-    floorWait = std::make_unique<TextureReadback>(currentAdapter, floorTarget.get());
     gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litWait = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
     backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
     cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     frame();
+    fullScreen.run();
   }
 
   static int width() { return currentScreen->settings.width; }
@@ -98,21 +97,6 @@ struct MetaballsFrame {
     return secondsSince(start);
   }
 
-  double barePass() {
-    return timed(
-        [this] {
-          currentAdapter->context->bindTargets(RenderTargetSet(0, 0, floorTarget.get(), nullptr, 0));
-          ConstantBuffer& constants = passConstants(*fill, 0);
-          const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-          constants.map();
-          constants.setVariable("gColor", colour);
-          constants.unmap();
-          currentAdapter->context->drawFullScreen(fill.get(), 3);
-          currentAdapter->context->unbindTargets();
-        },
-        *floorWait);
-  }
-
   // The G-buffer bound again without clearing, as the surface draw finds it after the pieces.
   void bindGBufferKept() {
     RenderTargetSet targets(0, 0, gBuffer.textures[0].get(), currentScreen->depthBuffer.get(), 0);
@@ -122,9 +106,8 @@ struct MetaballsFrame {
 
   GBuffer gBuffer;
   std::unique_ptr<Metaballs> scene;
-  std::unique_ptr<Shader> fill;
-  std::unique_ptr<GpuResource> floorTarget;
-  std::unique_ptr<TextureReadback> floorWait, gBufferWait, litWait, backBufferWait, cubeWait;
+  BareFullScreenPass fullScreen{currentAdapter, width(), height()};
+  std::unique_ptr<TextureReadback> gBufferWait, litWait, backBufferWait, cubeWait;
   double now = 0.0;
 };
 
@@ -133,7 +116,7 @@ MetaballsFrame* bench = nullptr;
 void BareFullScreenPasses(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = 0.0;
-    for (int i = 0; i < kFullScreenPasses; ++i) seconds += bench->barePass();
+    for (int i = 0; i < kFullScreenPasses; ++i) seconds += bench->fullScreen.run();
     state.SetIterationTime(seconds);
   }
   state.counters["passes"] = kFullScreenPasses;
@@ -141,26 +124,29 @@ void BareFullScreenPasses(benchmark::State& state) {
 BENCHMARK(BareFullScreenPasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void MetaballsFrameTotal(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(bench->frame());
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                            benchmark::Counter::kIsIterationInvariantRate);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const double frame = bench->frame();
+    seconds += frame;
+    state.SetIterationTime(frame);
+  }
+  state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
 }
 BENCHMARK(MetaballsFrameTotal)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One frame pass by pass; each counter is that pass's milliseconds, its wait included.
+// One frame pass by pass; each counter is that pass's milliseconds, its wait included. The
+// update holds the cloud step and its capture; the six capture faces are timed again alone.
 void MetaballsFramePasses(benchmark::State& state) {
   Metaballs& scene = *bench->scene;
   Context& context = *currentAdapter->context;
   std::vector<std::pair<const char*, double>> totals = {
-      {"captureFacesMs", 0}, {"cloudStepMs", 0}, {"piecesMs", 0},  {"marchingCubesMs", 0},
-      {"lightsMs", 0},       {"imageLightingMs", 0}, {"skyAndCloudMs", 0}, {"postMs", 0}, {"readbackMs", 0}};
+      {"updateMs", 0}, {"piecesMs", 0},        {"marchingCubesMs", 0}, {"lightsMs", 0},      {"imageLightingMs", 0},
+      {"skyAndCloudMs", 0}, {"postMs", 0}, {"captureFacesMs", 0},  {"readbackMs", 0}};
+  constexpr std::size_t kFramePasses = 7;
   for (auto _ : state) {
     bench->tick();
     std::vector<double> passes;
-    // The cloud step without its capture: the whole update less a capture timed alone.
-    const double update = bench->timed([&] { scene.update(); }, *bench->cubeWait);
-    passes.push_back(bench->timed([&] { scene.captureEnvironmentCube(); }, *bench->cubeWait));
-    passes.push_back(update - passes.back());
+    passes.push_back(bench->timed([&] { scene.update(); }, *bench->cubeWait));
     const float t = static_cast<float>(sceneTimer.total);
     const Metaballs::PiecePoses poses = scene.piecePoses(t);
     passes.push_back(bench->timed(
@@ -188,17 +174,19 @@ void MetaballsFramePasses(benchmark::State& state) {
         *bench->litWait));
     passes.push_back(bench->timed(
         [&] {
-          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(), scene.hdrTarget.get(),
-                                   scene.cubeCamera.colorCube.get(), scene.camera, bench->gBuffer);
+          renderSceneImageLighting(scene.imageLighting, context, currentScreen->depthBuffer.get(),
+                                   scene.hdrTarget.get(), scene.cubeCamera.colorCube.get(), scene.camera,
+                                   bench->gBuffer);
         },
         *bench->litWait));
     passes.push_back(bench->timed([&] { scene.renderForward(); }, *bench->litWait));
     passes.push_back(bench->timed([&] { scene.renderPost(bench->gBuffer); }, *bench->backBufferWait));
+    passes.push_back(bench->timed([&] { scene.captureEnvironmentCube(); }, *bench->cubeWait));
     passes.push_back(bench->timed([] {}, *bench->litWait));
     double frame = 0.0;
     for (std::size_t i = 0; i < passes.size(); ++i) {
       totals[i].second += passes[i];
-      if (i + 1 < passes.size()) frame += passes[i];
+      if (i < kFramePasses) frame += passes[i];
     }
     state.SetIterationTime(frame);
   }
@@ -207,11 +195,11 @@ void MetaballsFramePasses(benchmark::State& state) {
 }
 BENCHMARK(MetaballsFramePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The marching-cubes draw alone, into the G-buffer as the pieces left it, at the clock of the
-// frame benches reached.
+// The marching-cubes draw alone, into the G-buffer as the pieces left it, at the scene time of
+// the argument (seconds): the surface grows arms as the pieces part.
 void MarchingCubesDraw(benchmark::State& state) {
   Metaballs& scene = *bench->scene;
-  const float t = static_cast<float>(sceneTimer.total);
+  const float t = static_cast<float>(state.range(0));
   const Metaballs::PiecePoses poses = scene.piecePoses(t);
   for (auto _ : state) {
     state.SetIterationTime(bench->timed(
@@ -223,7 +211,13 @@ void MarchingCubesDraw(benchmark::State& state) {
         *bench->gBufferWait));
   }
 }
-BENCHMARK(MarchingCubesDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MarchingCubesDraw)->Arg(0)->Arg(5)->Arg(11)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The six 1024 faces of the environment capture alone.
+void CaptureFaces(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(bench->timed([] { bench->scene->captureEnvironmentCube(); }, *bench->cubeWait));
+}
+BENCHMARK(CaptureFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -232,9 +226,9 @@ int main(int argc, char** argv) {
   int height = 0;
   takeBenchSize(argc, argv, width, height);
   benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
   kestrix::Subsystem::setGlobalLevel(0x7f);
-  std::printf("Metaballs at %d x %d\n", width, height);
   auto frame = std::make_unique<MetaballsFrame>();
   bench = frame.get();
   benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/StartupTrace.h"
 #include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "platform/Dxgi.h"
@@ -61,8 +62,11 @@ int App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   if (appSettings.flags & AppFlagConsole) openConsole();
   registerWindowClass();
   auto screen = std::make_unique<Screen>(settings);
+  StartupTrace::mark("window, device and screen");
   initInput(GetModuleHandleW(nullptr), screen.get());
+  StartupTrace::mark("input");
   Subsystem::setGlobalLevel(kSubsystemsRunning);
+  StartupTrace::mark("subsystems");
   app->init();
   globalTimer.reset();
   sceneTimer.reset();

@@ -2,6 +2,7 @@
 
 #include "platform/BassChannel.h"
 #include "platform/BassDecoder.h"
+#include "platform/BassLog.h"
 #include "platform/BassTestSeam.h"
 #include "platform/SdlSubsystems.h"
 
@@ -64,16 +65,6 @@ template <typename T>
 T succeed(T result) {
   lastError = BASS_OK;
   return result;
-}
-
-void audioLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void audioLog(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  std::fprintf(stderr, "audio: %s\n", line);
 }
 
 std::int64_t nowNs() {
@@ -175,7 +166,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD /*flags*/, HWND /*win*/, const void
   if (device != 0) {
     const char* reason = "";
     s.device = openOutput(s, reason);
-    if (s.device == 0) audioLog("no output device (%s): the music position follows the clock", reason);
+    if (s.device == 0) bassLog("no output device (%s): the music position follows the clock", reason);
     else SDL_PauseAudioDevice(s.device, 0);
   }
   s.initialised = true;
@@ -203,34 +194,31 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
   if (!s.initialised) return fail(BASS_ERROR_INIT, HSAMPLE{0});
   if (!file || max < 1 || max > 65535 || (mem && length == 0)) return fail(BASS_ERROR_ILLPARAM, HSAMPLE{0});
   if (flags & ~BASS_SAMPLE_MONO) {
-    audioLog("sample flags 0x%x are not supported", static_cast<unsigned>(flags));
+    bassLog("sample flags 0x%x are not supported", static_cast<unsigned>(flags));
     return fail(BASS_ERROR_NOTAVAIL, HSAMPLE{0});
   }
   const char* name = mem ? "(memory)" : static_cast<const char*>(file);
   BassDecodeResult decoded;
   try {
     std::vector<std::uint8_t> bytes;
-    const void* data = file;  // the offset applies to files only
-    std::size_t size = length;
-    if (!mem) {
-      if (const char* reason = readFileBytes(name, offset, length, bytes)) {
-        audioLog("cannot read <%s>: %s", name, reason);
-        return fail(BASS_ERROR_FILEOPEN, HSAMPLE{0});
-      }
-      data = bytes.data();
-      size = bytes.size();
+    if (mem) {
+      const auto* data = static_cast<const std::uint8_t*>(file);  // the offset applies to files only
+      bytes.assign(data, data + length);
+    } else if (const char* reason = readFileBytes(name, offset, length, bytes)) {
+      bassLog("cannot read <%s>: %s", name, reason);
+      return fail(BASS_ERROR_FILEOPEN, HSAMPLE{0});
     }
-    decoded = bassDecodeMp3(data, size, (flags & BASS_SAMPLE_MONO) != 0, s.rate);
+    decoded = bassDecodeMp3(std::move(bytes), (flags & BASS_SAMPLE_MONO) != 0, s.rate, name);
   } catch (const std::bad_alloc&) {
-    audioLog("out of memory loading <%s>", name);
+    bassLog("out of memory loading <%s>", name);
     return fail(BASS_ERROR_MEM, HSAMPLE{0});
   }
   if (!decoded.error.empty()) {
-    audioLog("cannot decode <%s>: %s", name, decoded.error.c_str());
+    bassLog("cannot decode <%s>: %s", name, decoded.error.c_str());
     return fail(BASS_ERROR_FILEFORM, HSAMPLE{0});
   }
   const HSAMPLE handle = s.nextHandle++;
-  s.samples.emplace(handle, Sample{std::make_shared<const BassPcm>(std::move(decoded.pcm)), max, {}});
+  s.samples.emplace(handle, Sample{std::move(decoded.pcm), max, {}});
   return succeed(handle);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The audio library's interface, for the subset the production calls: a default output
-// device, samples decoded whole from MP3 files, one channel per playback, and the playing
+// device, samples decoded from MP3 files, one channel per playback, and the playing
 // position. Errors are reported through BASS_ErrorGetCode, per calling thread.
 
 #include "platform/WinTypes.h"
@@ -32,9 +32,10 @@ constexpr int BASS_ERROR_FILEFORM = 41;
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const void* dsguid);
 // Stops playback, frees every sample and channel and closes the device.
 BOOL BASS_Free();
-// Decodes the whole MP3 into 16-bit samples at the output rate; BASS_SAMPLE_MONO mixes it
-// down to one channel. With mem FALSE, file is a path read from offset for length bytes
-// (0: to the end); with mem TRUE, file points to length bytes in memory.
+// Decodes the MP3 into 16-bit samples at the output rate; BASS_SAMPLE_MONO mixes it down to
+// one channel. The length and the first block are decoded before it returns, the rest while
+// it plays. With mem FALSE, file is a path read from offset for length bytes (0: to the end);
+// with mem TRUE, file points to length bytes in memory, copied.
 HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DWORD max, DWORD flags);
 HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL onlynew);
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);

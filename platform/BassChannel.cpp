@@ -16,9 +16,10 @@ void BassChannel::play(bool restart, std::int64_t nowNs) {
 
 void BassChannel::mixInto(std::int32_t* mix, std::size_t frames, int outChannels, std::int64_t nowNs) {
   if (!playing_) return;
-  const std::uint64_t available = pcm_->frames() - cursor_;
+  // Frames not yet decoded wait for a later block.
+  const std::uint64_t available = pcm_->decodedFrames() - cursor_;
   const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(frames, available));
-  const std::int16_t* source = pcm_->samples.data() + cursor_ * pcm_->channels;
+  const std::int16_t* source = pcm_->samples() + cursor_ * pcm_->channels;
   for (std::size_t i = 0; i < count; ++i) {
     std::int32_t* out = mix + i * static_cast<std::size_t>(outChannels);
     if (pcm_->channels == 1) {

@@ -19,8 +19,9 @@ public:
 
   // Starts from the current cursor, or from the first frame with `restart` or after the end.
   void play(bool restart, std::int64_t nowNs);
-  // Audio thread: adds the next `frames` frames into `mix` (interleaved, `outChannels` wide)
-  // and reports the progress to the clock. Stops at the end of the sample.
+  // Audio thread: adds the next `frames` frames into `mix` (interleaved, `outChannels` wide),
+  // as far as they are decoded, and reports the progress to the clock. Stops at the end of the
+  // sample.
   void mixInto(std::int32_t* mix, std::size_t frames, int outChannels, std::int64_t nowNs);
   // The frame being heard, within the sample.
   std::uint64_t heardFrame(std::int64_t nowNs);

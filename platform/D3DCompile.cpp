@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ struct Compilation {
   std::vector<unsigned int> spirv;
   std::string log;  // the front end's raw messages
   bool ok = false;
+  bool readFiles = false;  // an include was asked for
 };
 
 void configure(glslang::TShader& shader, EShLanguage language) {
@@ -102,6 +104,7 @@ Compilation compile(std::string_view source, const std::string& sourceName, cons
 
   HlslIncludeHandler includer(include);
   const bool parsed = shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
+  result.readFiles = includer.requested();
   result.log = shader.getInfoLog();
   if (!parsed) return result;
 
@@ -128,6 +131,29 @@ void ensureErrorReported(Compilation& result, const char* entryPoint) {
     result.log += "ERROR: cannot compile entry point '" + std::string(entryPoint) + "'\n";
 }
 
+// Far more distinct compilations than a program makes; past them the kept ones are let go.
+constexpr std::size_t kKeptCompilations = 512;
+
+// A compilation that reads no include file depends on its arguments alone: it is made once.
+Compilation compileOnce(std::string_view source, const std::string& sourceName, const std::string& preamble,
+                        ID3DInclude* include, const char* entryPoint, const Profile& profile) {
+  static std::mutex mutex;
+  static std::map<std::string, Compilation> made;
+  std::string key = sourceName;
+  for (std::string_view part : {std::string_view(preamble), std::string_view(entryPoint), profile.name, source}) {
+    key += '\0';
+    key += part;
+  }
+  const std::lock_guard lock(mutex);
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  Compilation result = compile(source, sourceName, preamble, include, entryPoint, profile.language);
+  ensureErrorReported(result, entryPoint);
+  if (result.readFiles) return result;
+  if (made.size() >= kKeptCompilations) made.clear();
+  made.emplace(std::move(key), result);
+  return result;
+}
+
 }  // namespace
 
 HRESULT D3DCompile(LPCVOID srcData, SIZE_T srcDataSize, LPCSTR sourceName, const D3D_SHADER_MACRO* defines,
@@ -147,8 +173,7 @@ HRESULT D3DCompile(LPCVOID srcData, SIZE_T srcDataSize, LPCSTR sourceName, const
   if (profile == nullptr) {
     result.log = "ERROR: unknown target profile '" + std::string(target) + "'\n";
   } else {
-    result = compile(source, name, macroPreamble(defines), include, entryPoint, profile->language);
-    ensureErrorReported(result, entryPoint);
+    result = compileOnce(source, name, macroPreamble(defines), include, entryPoint, *profile);
   }
 
   const std::string diagnostics = formatHlslDiagnostics(result.log, name);

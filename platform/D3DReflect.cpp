@@ -5,12 +5,34 @@
 #include "platform/ShaderReflection.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Far more distinct blobs than a program has; past them the kept descriptions are let go.
+constexpr std::size_t kKeptReflections = 512;
+
+// The description of a blob depends on its bytes alone: each distinct well-formed blob is read
+// once.
+std::optional<ShaderReflectionData> reflectOnce(LPCVOID code, SIZE_T size, std::string& why) {
+  if (code == nullptr) return reflectShaderBytecode(code, size, &why);
+  static std::mutex mutex;
+  static std::map<std::string, ShaderReflectionData, std::less<>> reflected;
+  const std::string_view bytes(static_cast<const char*>(code), size);
+  const std::lock_guard lock(mutex);
+  if (const auto found = reflected.find(bytes); found != reflected.end()) return found->second;
+  std::optional<ShaderReflectionData> data = reflectShaderBytecode(code, size, &why);
+  if (!data) return data;
+  if (reflected.size() >= kKeptReflections) reflected.clear();
+  reflected.emplace(std::string(bytes), *data);
+  return data;
+}
 
 class Reflection;
 class ConstantBuffer;
@@ -160,7 +182,7 @@ HRESULT D3DReflect(LPCVOID srcData, SIZE_T srcDataSize, REFIID riid, void** refl
   *reflector = nullptr;
   if (!(riid == IID_ID3D11ShaderReflection)) return E_NOINTERFACE;
   std::string why;
-  std::optional<ShaderReflectionData> data = reflectShaderBytecode(srcData, srcDataSize, &why);
+  std::optional<ShaderReflectionData> data = reflectOnce(srcData, srcDataSize, why);
   if (!data) {
     glLayerLog("D3DReflect: not shader bytecode: %s", why.c_str());
     return E_INVALIDARG;

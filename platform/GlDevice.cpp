@@ -92,6 +92,7 @@ GlDevice::~GlDevice() {
   if (context_) {
     makeCurrent();
     pipelines.clear();
+    shaders.clear();
     for (const auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
     for (const auto& [target, name] : nullTextures_) glDeleteTextures(1, &name);
     glDeleteSamplers(1, &defaultSampler_);

@@ -13,6 +13,9 @@ namespace {
 using shader_bytecode::kSamplerBindingBase;
 using shader_bytecode::kTextureBindingBase;
 
+// Far more distinct stages than a program has.
+constexpr std::size_t kKeptPrograms = 512;
+
 std::vector<uint32_t> wordsOf(const void* bytecode, SIZE_T length) {
   std::vector<uint32_t> words(length / 4);
   std::memcpy(words.data(), bytecode, words.size() * 4);
@@ -240,20 +243,23 @@ bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageValu
 }
 
 std::shared_ptr<GlShaderProgram> GlShaderCache::program(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length) {
-  const auto actual = shader_bytecode::stageOf(bytecode, length);
-  if (!actual || *actual != stage) {
-    glLayerLog("creating a %s shader: the bytecode is not a valid %s stage", glStageName(stage), glStageName(stage));
-    return nullptr;
-  }
   std::pair<GlStage, std::string> key{stage, std::string(static_cast<const char*>(bytecode), length)};
-  if (auto it = programs_.find(key); it != programs_.end()) {
-    if (auto existing = it->second.lock()) return existing;
+  if (auto it = programs_.find(key); it != programs_.end()) return it->second;
+  std::string why;
+  const auto actual = shader_bytecode::validatedStage(bytecode, length, &why);
+  if (!actual || *actual != stage) {
+    glLayerLog("creating a %s shader: the bytecode is not a valid %s stage%s%s", glStageName(stage), glStageName(stage),
+               why.empty() ? "" : ": ", why.c_str());
+    return nullptr;
   }
   auto made = translate(gl, stage, wordsOf(bytecode, length));
   if (!made) return nullptr;
   ++translations_;
-  std::erase_if(programs_, [](const auto& entry) { return entry.second.expired(); });
-  programs_[std::move(key)] = made;
+  if (programs_.size() >= kKeptPrograms) {
+    // Past the programs a demo has: let go of those no shader uses (the context is current).
+    std::erase_if(programs_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
+  programs_.emplace(std::move(key), made);
   return made;
 }
 

@@ -71,8 +71,9 @@ struct GlShaderProgram : std::enable_shared_from_this<GlShaderProgram> {
 // Vertex inputs of a vertex-stage blob (built-in values excluded). False for anything else.
 bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageValue>* inputs);
 
-// Translates and compiles a blob of the given stage, or reuses the program made from the same
-// bytes while it is alive. Null (with a log line) when the blob is not valid for the stage.
+// Translates and compiles a blob of the given stage once: the program is kept for the device's
+// life (up to a number of stages far beyond a program's) and shared by every shader made from
+// the same bytes. Null (with a log line) when the blob is not a valid module of the stage.
 class GlShaderCache {
 public:
   std::shared_ptr<GlShaderProgram> program(GlDevice& gl, GlStage stage, const void* bytecode, SIZE_T length);
@@ -82,8 +83,10 @@ public:
                                            const std::vector<GlStageValue>& producerOutputs);
   // How many blobs and variants have been translated and compiled so far.
   UINT translations() const { return translations_; }
+  // Lets go of every program; the device's context must be current.
+  void clear() { programs_.clear(); }
 
 private:
-  std::map<std::pair<GlStage, std::string>, std::weak_ptr<GlShaderProgram>> programs_;
+  std::map<std::pair<GlStage, std::string>, std::shared_ptr<GlShaderProgram>> programs_;
   UINT translations_ = 0;
 };

@@ -44,6 +44,7 @@ glslang::TShader::Includer::IncludeResult* HlslIncludeHandler::open(D3D_INCLUDE_
                                                                     const char* header,
                                                                     const char* includer,
                                                                     size_t depth) {
+  requested_ = true;
   if (include_ == nullptr || header == nullptr || includer == nullptr || depth > kMaxIncludeDepth)
     return nullptr;
   return include_ == D3D_COMPILE_STANDARD_FILE_INCLUDE ? openFile(header, includer)

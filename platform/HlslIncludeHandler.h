@@ -16,6 +16,9 @@ public:
   IncludeResult* includeSystem(const char* header, const char* includer, size_t depth) override;
   void releaseInclude(IncludeResult* result) override;
 
+  // Whether the source asked for any file.
+  bool requested() const { return requested_; }
+
 private:
   IncludeResult* open(D3D_INCLUDE_TYPE type, const char* header, const char* includer, size_t depth);
   IncludeResult* openFile(const char* header, const char* includer);
@@ -24,4 +27,5 @@ private:
   ID3DInclude* include_;
   std::map<std::string, const void*> openedData_;  // resolved name -> text, for parent pointers
   std::string failedLocal_;                        // a "" request that also failed as <>
+  bool requested_ = false;
 };

@@ -5,8 +5,9 @@
 #include "engine/Log.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
+#include "engine/StartupTrace.h"
 #include "engine/Timer.h"
-#include "production/CosmicGate.h"
+#include "production/cosmicgate/CosmicGate.h"
 #include "production/crystals/Crystals.h"
 #include "production/jalousies/Jalousies.h"
 #include "production/plates/Plates.h"
@@ -29,6 +30,9 @@ constexpr const char* kMusicPath = "data//music//drevanTide.mp3";
 constexpr const char* kDemoEnd = "DEMO END";
 constexpr DWORD kMusicRate = 44100;
 constexpr QWORD kBassPositionError = ~QWORD{0};
+// Start-up trace steps, by SceneIndex.
+constexpr const char* kSceneInitSteps[SceneCount] = {"CosmicGate init", "Crystals init", "Metaballs init",
+                                                     "Jalousies init", "Plates init"};
 
 const char* bassErrorText(int code) {
   switch (code) {
@@ -95,22 +99,32 @@ void Demo::init() {
 
   scenes = sceneMaker(screen, adapter, context);
   KX_CHECK(scenes.size() == SceneCount, "the demo needs one scene per section");
+  StartupTrace::mark("scenes constructed");
 
   timeline.load();
   attachTimelineHandlers();
+  StartupTrace::mark("timeline");
 
   camera.transform(Matrix4::translation(0.0f, 0.0f, -8.0f), 0);
   camera.lookAt(camera.eye, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   camera.updateProjection(screen->settings.width, screen->settings.height);
 
   PostStack::instance().init(adapter, *screen, camera);
+  StartupTrace::mark("post stack");
   SpriteOverlay::instance().init(adapter, screen);
+  StartupTrace::mark("sprite overlay");
   createTitleCards(adapter, screen);
+  StartupTrace::mark("title cards");
   gBuffer.create(adapter, screen->settings.width, screen->settings.height);
-  for (const std::unique_ptr<Scene>& scene : scenes) scene->init();
+  StartupTrace::mark("G-buffer");
+  for (std::int32_t index = 0; index < SceneCount; ++index) {
+    scenes[index]->init();
+    StartupTrace::mark(kSceneInitSteps[index]);
+  }
   stopOnShaderLoadFailures();
 
   startMusic();
+  StartupTrace::mark("music");
 }
 
 void Demo::startMusic() {

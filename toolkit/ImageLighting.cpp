@@ -10,10 +10,41 @@
 #include "engine/Shader.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PassSetup.h"
+#include "toolkit/ShaderBlobRegistry.h"
+#include "toolkit/TexelReadback.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr std::int32_t kLookupSize = 512;
+constexpr const char* kPrefilterProgram = "prefilter_pbr";
+constexpr const char* kPrefilterEntries[] = {"mainVS", "mainPS"};
+
+// The table depends on the "prefilter_pbr" stages alone: the first init draws it and keeps its
+// texels with the stages that drew them; later inits with the same stages take a copy.
+struct KeptLookupTable {
+  std::string stages;
+  std::vector<std::uint8_t> texels;
+};
+
+KeptLookupTable& keptLookupTable() {
+  static KeptLookupTable kept;
+  return kept;
+}
+
+// The registered prefilter stages, each after its length; empty when one is missing.
+std::string prefilterStages() {
+  std::string stages;
+  for (const char* entry : kPrefilterEntries) {
+    const ShaderBlob* blob = findShaderBlob(std::string(kPrefilterProgram) + entry);
+    if (!blob || blob->bytes.empty()) return {};
+    stages += std::to_string(blob->bytes.size()) + ':';
+    stages.append(blob->bytes.begin(), blob->bytes.end());
+  }
+  return stages;
+}
 
 // One 3-vertex full-screen draw into target alone.
 void fullScreenPass(Context* context, Shader& shader, GpuResource* target, ClearFlags clear) {
@@ -24,10 +55,26 @@ void fullScreenPass(Context* context, Shader& shader, GpuResource* target, Clear
 
 }  // namespace
 
+void ImageLighting::forgetLookupTable() {
+  keptLookupTable() = {};
+}
+
 void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
-  const std::unique_ptr<Shader> prefilter = loadPassProgram(adapter, "prefilter_pbr", "mainVS", "mainPS");
-  lookupTexture = createPassTarget(adapter, kLookupSize, kLookupSize, kFormatRG16F);
-  fullScreenPass(context, *prefilter, lookupTexture.get(), kClearColor | kClearDepthStencil);
+  const std::unique_ptr<Shader> prefilter =
+      loadPassProgram(adapter, kPrefilterProgram, kPrefilterEntries[0], kPrefilterEntries[1]);
+  KeptLookupTable& kept = keptLookupTable();
+  const std::string stages = prefilterStages();
+  if (!stages.empty() && stages == kept.stages) {
+    lookupTexture = createPassTexture(adapter, kLookupSize, kLookupSize, kFormatRG16F, kResourceRenderTarget,
+                                      kept.texels.data(), kept.texels.size());
+  } else {
+    lookupTexture = createPassTarget(adapter, kLookupSize, kLookupSize, kFormatRG16F);
+    fullScreenPass(context, *prefilter, lookupTexture.get(), kClearColor | kClearDepthStencil);
+    if (!stages.empty()) {
+      std::vector<std::uint8_t> texels = readTexels(adapter, *lookupTexture);
+      if (!texels.empty()) kept = {stages, std::move(texels)};
+    }
+  }
 
   composite = loadPassProgram(adapter, "imageLighting", "VS", "PS");
   RenderState* blurState = adapter->getRenderState(

@@ -19,7 +19,12 @@ class ImageLighting {
 public:
   // Draws the 512 x 512 lookup table with "prefilter_pbr", loads the composite and the two blur
   // passes of "imageLighting" and creates the bloom targets at half the screen size (truncated).
+  // The table is drawn once per process: inits after the first, with the same "prefilter_pbr"
+  // stages, give their own lookup texture the texels the first one drew.
   void init(Context* context, Adapter* adapter, Screen* screen);
+
+  // Lets the next init draw the table again.
+  static void forgetLookupTable();
 
   // When bloomEnabled, blurs G-buffer texture 3 vertically into bloomTargetA and horizontally
   // into bloomTargetB (each cleared first); then adds the composite onto target, which is bound

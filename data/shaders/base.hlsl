@@ -1,5 +1,5 @@
 // entries: mainVS:vs mainPS:ps
-// The sky box: the environment cube sampled in the direction of each box point from the
+// The sky box: the environment cube sampled (top level) in the direction of each box point from the
 // origin, tinted by gColor.
 
 cbuffer SkyBox : register(b0) {
@@ -29,5 +29,5 @@ PixelIn mainVS(VertexIn input) {
 }
 
 float4 mainPS(PixelIn input) : SV_Target {
-  return gEnvironment.Sample(gEnvironmentSampler, input.direction) * gColor;
+  return gEnvironment.SampleLevel(gEnvironmentSampler, input.direction, 0) * gColor;
 }

@@ -14,7 +14,12 @@ cbuffer BrightnessAccumulation : register(b0) {
 Texture2D t0 : register(t0);
 SamplerState s0 : register(s0);
 
-static const int kTaps = 16;
+static const int kTaps = 12;  // each way along a streak
+// The fade weights of a streak sum to n(2n + 1) / 6(n + 1) for n taps. The intensity is set for
+// streaks of 16 taps: fewer taps count for as much in all.
+static const float kReferenceTaps = 16.0;
+static const float kTapWeight = (kReferenceTaps * (2.0 * kReferenceTaps + 1.0) / (kReferenceTaps + 1.0)) /
+                                (kTaps * (2.0 * kTaps + 1.0) / (kTaps + 1.0));
 
 PostVertex VS(uint id : SV_VertexID) {
   return fullScreenTriangle(id);
@@ -30,11 +35,11 @@ float3 bright(float2 uv) {
 float3 streak(float2 uv, float angle) {
   const float2 direction = float2(cos(angle), -sin(angle)) * texelSize(t0) * (gRadius / kTaps);
   float3 sum = 0;
-  [loop] for (int k = 1; k <= kTaps; ++k) {
+  [unroll] for (int k = 1; k <= kTaps; ++k) {
     const float fade = 1.0 - float(k) / (kTaps + 1);
     sum += (bright(uv + direction * k) + bright(uv - direction * k)) * fade * fade;
   }
-  return sum;
+  return sum * kTapWeight;
 }
 
 float4 PS(PostVertex input) : SV_Target {

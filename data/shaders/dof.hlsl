@@ -4,8 +4,9 @@
 // hexagon is the union of three rhombi spanned by the directions up, down-left and down-right:
 // PSHexBlurPass0 blurs upwards into target 0 and writes up + down-left into target 1,
 // PSHexBlurPass1 blurs target 0 down-left and target 1 down-right and averages the three
-// rhombi. PSCombine mixes the sharp and the blurred picture by the circle's size. A line blur
-// takes six filtered taps, one every 2.7 pixels at the largest radius.
+// rhombi; pixels in focus it leaves at zero. PSCombine mixes the sharp and the blurred picture by
+// the circle's size. A line blur takes six filtered taps, one every 2.7 pixels at the largest
+// radius.
 
 #include "data/shaders/post.hlsli"
 
@@ -67,9 +68,8 @@ float heightOf(Texture2D image) {
 }
 
 float4 PSCalcCoCSize(PostVertex input) : SV_Target {
-  const int3 pixel = int3(input.position.xy, 0);
-  const float depth = t1.Load(pixel).r;
-  return float4(t0.Load(pixel).rgb, abs(depth * gCoCScale + gCoCBias));
+  const float depth = t1.SampleLevel(s1, input.uv, 0).r;
+  return float4(t0.Load(int3(input.position.xy, 0)).rgb, abs(depth * gCoCScale + gCoCBias));
 }
 
 TwoTargets PSHexBlurPass0(PostVertex input) {
@@ -86,6 +86,9 @@ TwoTargets PSHexBlurPass0(PostVertex input) {
 float4 PSHexBlurPass1(PostVertex input) : SV_Target {
   const float4 centre = t0.Load(int3(input.position.xy, 0));
   const float radius = radiusOf(centre.a, heightOf(t0));
+  // The combine shows these pixels sharp, reading zero here. Discarded, not branched around: the
+  // software rasterizer runs both ways of a branch but skips a group of discarded pixels.
+  if (radius < kSharpRadius) discard;
   const float3 rhombus = lineBlur(t0, s0, input.uv, kDownLeft, radius);
   const float3 twoRhombi = lineBlur(t1, s1, input.uv, kDownRight, radius);
   return float4((rhombus + twoRhombi) / 3.0, centre.a);

@@ -1,7 +1,8 @@
 // entries: mainVS:vs mainPS:ps
 // Fast approximate anti-aliasing of the display picture: where the luma contrast round a pixel
 // is high, the edge direction is estimated from the four diagonal neighbours and the picture is
-// blended along it; pixels of low contrast pass through unchanged.
+// blended along it; pixels of low contrast pass through unchanged. The neighbours are point
+// reads; only the blend along the edge filters.
 
 #include "data/shaders/post.hlsli"
 
@@ -22,19 +23,28 @@ float3 at(float2 uv) {
   return t0.SampleLevel(s0, uv, 0).rgb;
 }
 
+// The luma of the texel offset from pixel, clamped to the picture: a point read.
+float lumaAt(int2 pixel, int2 offset, int2 last) {
+  return luma(t0.Load(int3(clamp(pixel + offset, int2(0, 0), last), 0)).rgb);
+}
+
 float4 mainPS(PostVertex input) : SV_Target {
-  const float2 texel = texelSize(t0);
+  uint width, height;
+  t0.GetDimensions(width, height);
+  const float2 texel = 1.0 / float2(width, height);
+  const int2 last = int2(width, height) - 1;
+  const int2 pixel = int2(input.position.xy);
   const float2 uv = input.uv;
-  const float4 centre = t0.SampleLevel(s0, uv, 0);
+  const float4 centre = t0.Load(int3(pixel, 0));
   const float lumaM = luma(centre.rgb);
-  const float lumaNW = luma(at(uv + float2(-1, -1) * texel));
-  const float lumaNE = luma(at(uv + float2(1, -1) * texel));
-  const float lumaSW = luma(at(uv + float2(-1, 1) * texel));
-  const float lumaSE = luma(at(uv + float2(1, 1) * texel));
-  const float lumaN = luma(at(uv + float2(0, -1) * texel));
-  const float lumaS = luma(at(uv + float2(0, 1) * texel));
-  const float lumaW = luma(at(uv + float2(-1, 0) * texel));
-  const float lumaE = luma(at(uv + float2(1, 0) * texel));
+  const float lumaNW = lumaAt(pixel, int2(-1, -1), last);
+  const float lumaNE = lumaAt(pixel, int2(1, -1), last);
+  const float lumaSW = lumaAt(pixel, int2(-1, 1), last);
+  const float lumaSE = lumaAt(pixel, int2(1, 1), last);
+  const float lumaN = lumaAt(pixel, int2(0, -1), last);
+  const float lumaS = lumaAt(pixel, int2(0, 1), last);
+  const float lumaW = lumaAt(pixel, int2(-1, 0), last);
+  const float lumaE = lumaAt(pixel, int2(1, 0), last);
 
   const float lumaMin = min(lumaM, min(min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)), min(min(lumaN, lumaS), min(lumaW, lumaE))));
   const float lumaMax = max(lumaM, max(max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)), max(max(lumaN, lumaS), max(lumaW, lumaE))));

@@ -7,6 +7,8 @@
 //   2       specular colour            roughness
 //   3       emissive colour            1
 
+#include "data/shaders/meshVertex.hlsli"
+
 struct GBufferTargets {
   float4 baseColor : SV_Target0;
   float4 normalDepth : SV_Target1;
@@ -36,13 +38,6 @@ GBufferTargets packGBuffer(float3 baseColor, float metalness, float3 viewNormal,
 #define GBUFFER_MATERIAL_SAMPLE(viewNormal, viewDepth, tint)                                          \
   packGBuffer(gBaseColor.rgb * (tint), gMetalness, viewNormal, viewDepth, gSpecularMapColor.rgb, gRoughness, \
               gEmissiveColor.rgb)
-
-// The adapter's position-normal-uv vertex, as the mesh writers read it.
-struct MeshVertexIn {
-  float3 position : POSITION;
-  float3 normal : NORMAL;
-  float2 uv : TEXCOORD0;
-};
 
 // What a mesh writer's vertex stage hands on: the view-space normal and position.
 struct MeshPixelIn {

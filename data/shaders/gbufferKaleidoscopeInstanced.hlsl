@@ -46,9 +46,12 @@ float rippleHeight(float2 xz) {
 float3 foldedPlace(float3 place) {
   const float3 normal = gKaleidoscopeNormal.xyz;
   const float side = dot(place - gKaleidoscopePosition.xyz, normal);
-  float3 image = place - 2.0 * side * normal;
-  image.y = rippleHeight(image.xz);
-  return side < 0.0 ? image : place;
+  // The vertices of one instance run together: the ground is evaluated only for folded ones.
+  [branch] if (side < 0.0) {
+    place -= 2.0 * side * normal;
+    place.y = rippleHeight(place.xz);
+  }
+  return place;
 }
 
 PixelIn VS(VertexIn input) {

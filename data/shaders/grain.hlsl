@@ -11,14 +11,13 @@ cbuffer Grain : register(b0) {
 };
 
 Texture2D t0 : register(t0);
-SamplerState s0 : register(s0);
 
 PostVertex VS(uint id : SV_VertexID) {
   return fullScreenTriangle(id);
 }
 
 float4 PS(PostVertex input) : SV_Target {
-  const float4 color = t0.SampleLevel(s0, input.uv, 0);
+  const float4 color = t0.Load(int3(input.position.xy, 0));
   const float frame = floor(gTime * 24.0);
   const float2 cell = floor(input.position.xy) + frame * float2(17.0, 59.0);
   // Two hashes summed: a softer, roughly triangular distribution in [-1, 1].

@@ -73,16 +73,20 @@ float3 environmentCone(float3 direction, float spread, float level) {
   return sum / (1 + ringTaps);
 }
 
-// The split-sum scale and bias of F0, read at the texel a point sampler would take.
+// The split-sum scale and bias of F0 (point sampled: the coordinates stay half a texel inside).
 float2 brdfAt(float nv, float roughness) {
-  const int2 texel = clamp(int2(float2(nv, roughness) * kBrdfTableSize), 0, int(kBrdfTableSize) - 1);
-  return brdfTable.Load(int3(texel, 0)).rg;
+  const float halfTexel = 0.5 / kBrdfTableSize;
+  return brdfTable.Sample(brdfSampler, clamp(float2(nv, roughness), halfTexel, 1.0 - halfTexel)).rg;
 }
 
 float4 PS(FullScreenOut input) : SV_Target {
   const Surface s = readSurface(input.position.xy, gInvWorldViewProj, gInvView);
   const float3 glow = s.emissive + bloom.Sample(bloomSampler, input.uv).rgb * gEmissiveBloomIntensity;
-  if (!s.lit) return float4(glow, 0);
+  if (!s.lit) {
+    // Adding nothing: discarded, which lets the rasterizer skip a group of such pixels.
+    if (all(glow == 0.0)) discard;
+    return float4(glow, 0);
+  }
 
   const float3 toEye = normalize(gEyePos.xyz - s.position);
   const float nv = saturate(dot(s.normal, toEye));

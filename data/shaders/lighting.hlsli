@@ -10,6 +10,9 @@ Texture2D gBufferNormalDepth : register(t1);
 Texture2D gBufferSpecular : register(t2);
 Texture2D gBufferEmissive : register(t3);
 Texture2D<float> depthTexture : register(t4);
+// Slots 0-4 all have the point-wrap sampler: a point sample at a texel's centre reads it faster
+// than a load does.
+SamplerState pointSampler : register(s0);
 
 struct FullScreenOut {
   float4 position : SV_Position;
@@ -36,11 +39,16 @@ struct Surface {
 
 // The world position under the pixel centre, rebuilt from the depth texture; w is 0 for the
 // background (depth 1).
-float4 surfacePosition(float2 pixel, float4x4 invViewProj) {
+float2 texelCentre(float2 pixel) {
   uint width, height;
   gBufferBase.GetDimensions(width, height);
-  const float depth = depthTexture.Load(int3(pixel, 0));
-  const float2 ndc = pixel / float2(width, height) * float2(2, -2) + float2(-1, 1);
+  return pixel / float2(width, height);
+}
+
+float4 surfacePosition(float2 pixel, float4x4 invViewProj) {
+  const float2 uv = texelCentre(pixel);
+  const float depth = depthTexture.SampleLevel(pointSampler, uv, 0);
+  const float2 ndc = uv * float2(2, -2) + float2(-1, 1);
   const float4 world = mul(float4(ndc, depth, 1), invViewProj);
   if (depth >= 1.0 || world.w == 0.0) return 0;
   return float4(world.xyz / world.w, 1);
@@ -48,10 +56,10 @@ float4 surfacePosition(float2 pixel, float4x4 invViewProj) {
 
 // The G-buffer texel under the pixel centre at its surfacePosition.
 Surface readSurfaceAt(float2 pixel, float4 position, float4x4 invView) {
-  const int3 texel = int3(pixel, 0);
-  const float4 base = gBufferBase.Load(texel);
-  const float4 normalDepth = gBufferNormalDepth.Load(texel);
-  const float4 specular = gBufferSpecular.Load(texel);
+  const float2 uv = texelCentre(pixel);
+  const float4 base = gBufferBase.SampleLevel(pointSampler, uv, 0);
+  const float4 normalDepth = gBufferNormalDepth.SampleLevel(pointSampler, uv, 0);
+  const float4 specular = gBufferSpecular.SampleLevel(pointSampler, uv, 0);
 
   Surface s;
   s.lit = position.w != 0.0 && dot(normalDepth.xyz, normalDepth.xyz) > 1e-6;
@@ -61,7 +69,7 @@ Surface readSurfaceAt(float2 pixel, float4 position, float4x4 invView) {
   s.diffuseColor = base.rgb * (1.0 - metalness);
   s.f0 = lerp(specular.rgb, base.rgb, metalness);
   s.roughness = clamp(specular.a, kMinRoughness, 1.0);
-  s.emissive = gBufferEmissive.Load(texel).rgb;
+  s.emissive = gBufferEmissive.SampleLevel(pointSampler, uv, 0).rgb;
   return s;
 }
 

@@ -1,7 +1,7 @@
 // entries: mainVS:vs mainGS:gs mainPS:ps
 // Segments into the G-buffer as small boxes: each segment (a particle's trail to its position)
-// becomes a box along it in view space, reaching gScale.x beyond each end and 2 gScale.y by
-// 2 gScale.z across, its faces wound clockwise seen from outside.
+// becomes a box along it in view space, gScale.x longer than the segment and gScale.y by
+// gScale.z across, its faces wound clockwise seen from outside.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -55,7 +55,7 @@ void mainGS(line SegmentEnd input[2], inout TriangleStream<BoxCorner> stream) {
   const float3 helper = abs(along.y) < 0.9 ? float3(0.0, 1.0, 0.0) : float3(1.0, 0.0, 0.0);
   const float3 side = normalize(cross(along, helper));
   const float3 axes[3] = {along, side, cross(along, side)};
-  const float extents[3] = {0.5 * segment + gScale.x, gScale.y, gScale.z};
+  const float extents[3] = {0.5 * (segment + gScale.x), 0.5 * gScale.y, 0.5 * gScale.z};
   const float3 centre = 0.5 * (trail + head);
 
   [unroll]

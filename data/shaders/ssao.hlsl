@@ -5,8 +5,8 @@
 // vector tiled from the 4 x 4 random texture and flipped into the normal's hemisphere, are
 // projected back to the screen; a surface found in front of an offset point occludes it in
 // proportion to how much it faces the pixel's normal, fading out between gOcclusionFadeStart
-// and gOcclusionFadeEnd of depth difference. The result is (1 - occlusion)^gOcclusionPower in
-// red, with the pixel's depth and normal for the edge-aware blurs (ssaoSurface.hlsli).
+// and gOcclusionFadeEnd of depth difference. The access (1 - occlusion)^gOcclusionPower is
+// stored with the pixel's depth and normal for the edge-aware blurs (ssaoSurface.hlsli).
 // Drawn as a 4-vertex strip.
 //
 // The offsets come in opposite pairs, which the flip into the hemisphere makes one direction
@@ -86,7 +86,9 @@ float occlusionAlong(float3 position, float3 normal, float3 mirror, float3 direc
 float4 PS(SsaoVertex input) : SV_Target {
   const int2 pixel = int2(input.position.xy);
   const float4 normalDepth = t0.Load(int3(pixel, 0));
-  if (isBackground(normalDepth)) return ssaoTexel(1.0, 1.0, float3(0, 0, -1));
+  // The target is cleared to the background. Discarded, not branched around: the software
+  // rasterizer runs both ways of a branch but skips a group of discarded pixels.
+  if (isBackground(normalDepth)) discard;
   const float depth = normalDepth.a;
   const float3 normal = normalize(normalDepth.xyz);
   const float3 position = input.farRay * (depth / gFrustumCorner.z);

@@ -38,7 +38,7 @@ struct BlurCentre {
 
 void addTap(inout BlurSums sums, BlurCentre centre, int2 offset, float weight) {
   const float4 tap = t0.Load(int3(clamp(centre.pixel + offset, int2(0, 0), centre.last), 0));
-  const bool edge = abs(decodeSsaoDepth(tap.gb) - centre.depth) > centre.tolerance ||
+  const bool edge = abs(ssaoDepth(tap) - centre.depth) > centre.tolerance ||
                     dot(decodeSsaoNormal(tap.a), centre.normal) < kEdgeNormalDot;
   const float w = edge ? 0.0 : weight;
   sums.occlusion += tap.r * w;
@@ -50,10 +50,12 @@ float4 blur(int2 pixel, int2 axis) {
   uint width, height;
   t0.GetDimensions(width, height);
   const float4 texel = t0.Load(int3(pixel, 0));
+  // The background stays as cleared (see ssao.hlsl for the discard).
+  if (isSsaoBackground(texel)) discard;
   BlurCentre centre;
   centre.pixel = pixel;
   centre.last = int2(width, height) - 1;
-  centre.depth = decodeSsaoDepth(texel.gb);
+  centre.depth = ssaoDepth(texel);
   centre.tolerance = kEdgeDepthRatio * max(centre.depth, kNearestDepth);
   centre.normal = decodeSsaoNormal(texel.a);
   BlurSums sums;
@@ -81,5 +83,5 @@ float4 PSHorizontal(PostVertex input) : SV_Target {
 float4 PSCombine(PostVertex input) : SV_Target {
   const int3 pixel = int3(input.position.xy, 0);
   const float4 color = t0.Load(pixel);
-  return float4(color.rgb * t1.Load(pixel).r, color.a);
+  return float4(color.rgb * ssaoAccess(t1.Load(pixel)), color.a);
 }

@@ -1,6 +1,7 @@
-// What the occlusion pass stores beside the occlusion (red) in its 8-bit target for the
-// edge-aware blurs: the depth as a fraction of the far plane in green and blue (16 bits) and
-// the view-space normal in alpha (octahedral, 4 bits a coordinate).
+// The texels of the occlusion targets (8 bits a channel): the occlusion, 1 - access, in red;
+// for the edge-aware blurs the nearness, 1 - depth / far, in green and blue (16 bits) and the
+// view-space normal in alpha (octahedral, 4 bits a coordinate). A cleared texel, all zero, is
+// the background: no occlusion, at the far plane.
 
 static const float kNormalSteps = 15.0;
 
@@ -34,5 +35,18 @@ float3 decodeSsaoNormal(float encoded) {
 }
 
 float4 ssaoTexel(float access, float depthFraction, float3 normal) {
-  return float4(access, encodeSsaoDepth(depthFraction), encodeSsaoNormal(normal));
+  return float4(1.0 - access, encodeSsaoDepth(1.0 - depthFraction), encodeSsaoNormal(normal));
+}
+
+float ssaoAccess(float4 texel) {
+  return 1.0 - texel.r;
+}
+
+// The depth as a fraction of the far plane.
+float ssaoDepth(float4 texel) {
+  return 1.0 - decodeSsaoDepth(texel.gb);
+}
+
+bool isSsaoBackground(float4 texel) {
+  return texel.g == 0.0 && texel.b == 0.0;
 }

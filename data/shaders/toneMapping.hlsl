@@ -9,7 +9,6 @@ cbuffer ToneMapping : register(b0) {
 };
 
 Texture2D t0 : register(t0);
-SamplerState s0 : register(s0);
 
 PostVertex mainVS(uint id : SV_VertexID) {
   return fullScreenTriangle(id);
@@ -22,7 +21,7 @@ float3 encodeSrgb(float3 linearColor) {
 }
 
 float4 mainPS(PostVertex input) : SV_Target {
-  const float4 hdr = t0.SampleLevel(s0, input.uv, 0);
+  const float4 hdr = t0.Load(int3(input.position.xy, 0));
   const float3 mapped = 1.0 - exp(-max(hdr.rgb, 0.0) * gExposure);
   return float4(encodeSrgb(mapped), 1.0);
 }

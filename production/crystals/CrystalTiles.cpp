@@ -1,8 +1,9 @@
 #include "production/crystals/CrystalTiles.h"
 
+#include "production/crystals/RippleSurface.h"
+
 namespace {
 
-constexpr float kPatchHalf = 5.0f;
 constexpr float kViewConeCosine = 0.7f;
 
 // The order the corners are tried in.

@@ -32,6 +32,8 @@ public:
   static constexpr std::int32_t kSwarmSize = 700;
   // Random numbers one buildCrystalInstances call draws for kCrystalCount crystals.
   static constexpr int kCrystalFieldDraws = 99925;
+  // Where the obelisk stands, at the corner of the crystal patch.
+  static constexpr Vector4 kObeliskPosition{5.0f, 0.0f, 5.0f, 0.0f};
 
   Crystals(Screen* screen, Adapter* adapter, Context* context);
   ~Crystals() override;

@@ -19,8 +19,6 @@ constexpr std::uint32_t kCrystalFieldSeed = 11311;
 constexpr int kUnitDrawRange = 1000;
 constexpr int kTintDrawRange = 2000;
 constexpr int kLargestGroup = 2;
-constexpr float kPatchSize = 10.0f;
-constexpr float kPatchHalf = 5.0f;
 // Most crystals have a size exponent far below one; those close to one grow large.
 constexpr float kSizeExponent = 20.0f;
 

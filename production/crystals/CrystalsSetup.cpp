@@ -46,7 +46,6 @@ constexpr float kSwarmOrbitRadius = 0.2f;
 constexpr float kSwarmCubeSize = 0.09f;
 constexpr float kSwarmBlend = 0.95f;
 constexpr std::int32_t kSwarmAttractorId = 0;
-const Vector4 kObeliskBase{5.0f, 0.0f, 5.0f, 0.0f};
 constexpr float kSwarmLift = 1.0f;
 
 // Slot 0 per vertex: the model corners; slot 1 per instance: one CrystalInstance.
@@ -114,7 +113,8 @@ void Crystals::init() {
   for (TransformNode& node : crystalNodes) {
     Geometry& geometry = *node.geometry;
     KX_CHECK(!geometry.vertexResources[1], "vertex slot 1 already holds a resource");
-    geometry.vertexResources[1] = std::make_unique<GpuResource>(adapter, instanceBuffer, instanceData.get(), instanceBytes);
+    geometry.vertexResources[1] =
+        std::make_unique<GpuResource>(adapter, instanceBuffer, instanceData.get(), instanceBytes);
     geometry.setFormat(instanceFormat.get(), kModelFlags);
     geometry.finalize();
   }
@@ -125,8 +125,8 @@ void Crystals::init() {
   uploadMeshVertices(*gridGeometry, kResourceUsageDynamic, rippleGrid);
   KX_CHECK(!gridGeometry->indexResource, "the index slot already holds a resource");
   gridGeometry->indexResource =
-      std::make_unique<GpuResource>(adapter, bufferDesc(kImmutableIndices, 32, kRippleIndexCount), rippleTriangles.data(),
-                      rippleTriangles.size() * sizeof(std::uint32_t));
+      std::make_unique<GpuResource>(adapter, bufferDesc(kImmutableIndices, 32, kRippleIndexCount),
+                                    rippleTriangles.data(), rippleTriangles.size() * sizeof(std::uint32_t));
   gridGeometry->setFormat(adapter->defaultFormats[0].get(), kRippleFlags);
   gridGeometry->finalize();
 
@@ -167,8 +167,9 @@ void Crystals::init() {
   swarmShader = loadSceneProgram(adapter, "linesCubeGBuffer", swarmEntries);
 
   swarmGeometry = std::make_unique<Geometry>(adapter);
+  const std::int32_t swarmVertexBits = 3 * sizeof(float) * kBitsPerByte;
   swarmGeometry->vertexResources[0] =
-      std::make_unique<GpuResource>(adapter, bufferDesc(kDynamicVertices, 3 * sizeof(float) * kBitsPerByte, 2 * kSwarmSize));
+      std::make_unique<GpuResource>(adapter, bufferDesc(kDynamicVertices, swarmVertexBits, 2 * kSwarmSize));
   swarmGeometry->setFormat(adapter->defaultFormats[2].get(), kGeometryLines);
   swarmGeometry->finalize();
 
@@ -179,7 +180,7 @@ void Crystals::init() {
   auto attractor = std::make_unique<Attractor>();
   attractor->setup(0, kSwarmSize, swarmTransform.get(), swarmGenerator.get());
   add(kSwarmAttractorId, std::move(attractor));
-  swarmTransform->center = kObeliskBase + normalize3(kUp) * kSwarmLift;
+  swarmTransform->center = kObeliskPosition + normalize3(kUp) * kSwarmLift;
   placeParticles(swarmParticles.get());
 }
 

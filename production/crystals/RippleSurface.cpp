@@ -9,8 +9,6 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kRippleWavelength = 10.0f;
 constexpr float kBumpHeight = 0.25f;
-constexpr float kPatchSize = 10.0f;
-constexpr float kPatchHalf = 5.0f;
 // The half step of the height differences and the up component of the normals built from them.
 constexpr float kNormalStep = 0.001f;
 constexpr float kNormalUp = 0.005f;

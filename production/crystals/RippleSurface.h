@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+// The patch of ground, and of crystals, spans [-5, 5] on x and z.
+constexpr float kPatchSize = 10.0f;
+constexpr float kPatchHalf = 5.0f;
+
 constexpr int kRippleGridSize = 100;
 constexpr int kRippleVertexCount = kRippleGridSize * kRippleGridSize;
 constexpr int kRippleIndexCount = (kRippleGridSize - 1) * (kRippleGridSize - 1) * 6;

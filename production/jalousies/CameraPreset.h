@@ -1,14 +1,9 @@
 #pragma once
-// A fixed camera position of the scene: where the eye is and what it looks at.
+// The scene's fixed camera positions.
 
-#include "engine/Vector4.h"
+#include "production/CameraPreset.h"
 
 #include <array>
-
-struct CameraPreset {
-  Vector4 eye;
-  Vector4 target;
-};
 
 // The five positions the "CAM" cuts choose between, in index order.
 inline constexpr std::array<CameraPreset, 5> kJalousiesPresets{{

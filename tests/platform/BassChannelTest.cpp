@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <thread>
 
 namespace {
 
@@ -22,16 +25,19 @@ std::int64_t framesToNs(double frames) {
 class FakeDevice : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    const std::vector<std::uint8_t> bytes = readBytes(musicTrackPath());
-    BassDecodeResult decoded = bassDecodeMp3(bytes.data(), bytes.size(), true, kRate);
-    pcm_ = new std::shared_ptr<const BassPcm>(std::make_shared<const BassPcm>(std::move(decoded.pcm)));
+    pcm_ = new std::shared_ptr<const BassPcm>(decodeTrack());
+    if (*pcm_) (*pcm_)->waitUntilDecoded();
     reference_ = new ReferenceDecode(decodeWithMpg123(musicTrackPath(), true));
   }
   static void TearDownTestSuite() {
     delete pcm_;
     delete reference_;
   }
-  void SetUp() override { ASSERT_FALSE((*pcm_)->samples.empty()) << musicTrackPath() << " did not decode"; }
+  void SetUp() override { ASSERT_TRUE(*pcm_) << musicTrackPath() << " did not decode"; }
+
+  static std::shared_ptr<BassPcm> decodeTrack() {
+    return bassDecodeMp3(readBytes(musicTrackPath()), true, kRate, musicTrackPath()).pcm;
+  }
 
   // One device block at `nowNs`; returns the stereo output.
   std::vector<std::int32_t> pull(BassChannel& channel, std::int64_t nowNs) {
@@ -47,20 +53,26 @@ protected:
 std::shared_ptr<const BassPcm>* FakeDevice::pcm_ = nullptr;
 ReferenceDecode* FakeDevice::reference_ = nullptr;
 
+// The length is known before decoding ends and is what the decoding gives.
 TEST_F(FakeDevice, DecodesExactlyWhatLibmpg123Decodes) {
   const BassPcm& pcm = **pcm_;
   EXPECT_EQ(pcm.rate, kRate);
   EXPECT_EQ(pcm.channels, 1u);
-  EXPECT_EQ(pcm.samples, reference_->samples);
+  EXPECT_EQ(std::vector<std::int16_t>(pcm.samples(), pcm.samples() + pcm.frames()), reference_->samples);
 }
 
-// The device hears the track from its first sample on, sample for sample, to the end.
+// The device hears the track from its first sample on, sample for sample, to the end, while
+// the rest of it is being decoded.
 TEST_F(FakeDevice, PlaysTheTrackFromItsFirstSampleToItsEnd) {
-  BassChannel channel(*pcm_, true, kLatency);
+  const std::shared_ptr<const BassPcm> pcm = decodeTrack();
+  ASSERT_TRUE(pcm);
+  ASSERT_EQ(pcm->frames(), reference_->samples.size());
+  BassChannel channel(pcm, true, kLatency);
   channel.play(false, 0);
   const auto& reference = reference_->samples;
   std::size_t played = 0;
   for (std::int64_t k = 0; channel.playing(); ++k) {
+    while (pcm->decodedFrames() < std::min<std::uint64_t>(pcm->frames(), (k + 1) * kBlock)) std::this_thread::yield();
     const std::vector<std::int32_t> block = pull(channel, framesToNs(static_cast<double>(k * kBlock)));
     for (std::size_t i = 0; i < kBlock; ++i, ++played) {
       const std::int32_t expected = played < reference.size() ? reference[played] : 0;
@@ -71,6 +83,35 @@ TEST_F(FakeDevice, PlaysTheTrackFromItsFirstSampleToItsEnd) {
   EXPECT_GE(played, reference.size());
   EXPECT_LT(played, reference.size() + kBlock);
   EXPECT_EQ(channel.heardFrame(framesToNs(static_cast<double>(played + 10 * kBlock))), reference.size());
+}
+
+// Frames not yet decoded are not skipped: the device gets silence until they come, then them.
+TEST_F(FakeDevice, WaitsForFramesStillBeingDecoded) {
+  constexpr std::uint64_t kFrames = 3 * kBlock;
+  auto pcm = std::make_shared<BassPcm>(kRate, 1, kFrames);
+  std::iota(pcm->samplesToWrite(), pcm->samplesToWrite() + kFrames, std::int16_t{1});
+  pcm->publish(kBlock + kBlock / 2);
+  BassChannel channel(pcm, true, kLatency);
+  channel.play(false, 0);
+  std::vector<std::int32_t> heard;
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<std::int32_t> block = pull(channel, framesToNs(static_cast<double>(k * kBlock)));
+    for (std::size_t i = 0; i < kBlock; ++i) heard.push_back(block[2 * i]);
+  }
+  EXPECT_TRUE(channel.playing());
+  EXPECT_LE(channel.heardFrame(framesToNs(10.0 * kBlock)), kBlock + kBlock / 2);
+  pcm->publish(kFrames);
+  while (channel.playing()) {
+    const std::vector<std::int32_t> block = pull(channel, framesToNs(static_cast<double>(heard.size())));
+    for (std::size_t i = 0; i < kBlock; ++i) heard.push_back(block[2 * i]);
+  }
+  std::vector<std::int32_t> sound;
+  for (std::int32_t value : heard)
+    if (value != 0) sound.push_back(value);
+  std::vector<std::int32_t> expected(kFrames);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(sound, expected);
+  EXPECT_EQ(std::count(heard.begin(), heard.begin() + 3 * kBlock, 0), static_cast<std::ptrdiff_t>(kBlock + kBlock / 2));
 }
 
 // A device pulling blocks in real time: between blocks the position moves on with the clock,

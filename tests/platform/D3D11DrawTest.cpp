@@ -231,6 +231,12 @@ TEST_F(D3D11DrawTest, ProgramsAreTranslatedOncePerShaderAndNeverAtDrawTime) {
   }
   EXPECT_EQ(translations(), before + 1);
   expectRgba(rgba8At(t.texture.get(), 3, 3), {128, 128, 128, 255});
+  // Made again after every shader of it was released: the translation is kept.
+  first = {};
+  second = {};
+  auto third = pixelShader(source);
+  drawFullScreen(third.get());
+  EXPECT_EQ(translations(), before + 1);
 }
 
 TEST_F(D3D11DrawTest, InputLayoutsMatchTheVertexStageBySemantic) {
@@ -265,6 +271,9 @@ TEST_F(D3D11DrawTest, ShaderCreationRejectsBytecodeOfAnotherStageOrBrokenBytecod
   EXPECT_EQ(device->CreatePixelShader(truncated.data(), truncated.size() * 4, nullptr, &ps), E_INVALIDARG);
   EXPECT_EQ(device->CreatePixelShader(pixel.data(), pixel.size() * 4 - 2, nullptr, &ps), E_INVALIDARG);
   EXPECT_EQ(device->CreatePixelShader(nullptr, 0, nullptr, &ps), E_INVALIDARG);
+  // Well framed, but its entry point names a function the module does not have.
+  const std::uint32_t unresolved[] = {shader_bytecode::kSpirvMagic, 0x10000, 0, 8, 0, (4u << 16) | 15u, 4, 1, 0x6D};
+  EXPECT_EQ(device->CreatePixelShader(unresolved, sizeof unresolved, nullptr, &ps), E_INVALIDARG);
   EXPECT_EQ(vs, nullptr);
   EXPECT_EQ(ps, nullptr);
 }

@@ -266,6 +266,19 @@ TEST_F(StandardInclude, FallsBackToTheWorkingDirectory) {
   EXPECT_EQ(named.result, S_OK) << named.diagnostics;
 }
 
+// Compilations that read files are never reused: an edited include changes the next result.
+TEST_F(StandardInclude, IncludedFilesAreReadAgainOnEveryCompilation) {
+  const std::string main = (root_ / "shaders" / "main.hlsl").string();
+  const char* source = "#include \"common/factor.hlsli\"\nfloat4 main() : SV_Target { return FACTOR; }\n";
+  write("shaders/common/factor.hlsli", "#define FACTOR 3.0\n");
+  const CompileOutcome three = compileHlsl(source, "main", "ps_5_0", main.c_str());
+  write("shaders/common/factor.hlsli", "#define FACTOR 5.0\n");
+  const CompileOutcome five = compileHlsl(source, "main", "ps_5_0", main.c_str());
+  ASSERT_EQ(three.result, S_OK) << three.diagnostics;
+  ASSERT_EQ(five.result, S_OK) << five.diagnostics;
+  EXPECT_NE(three.code, five.code);
+}
+
 TEST_F(StandardInclude, ErrorInAnIncludedFileNamesThatFile) {
   write("shaders/common/bad.hlsli", "float4 helper()\n{\n  return undefinedThing;\n}\n");
   const std::string main = (root_ / "shaders" / "main.hlsl").string();

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Packed 0xAABBGGRR, alpha dropped: the placeholder clears of the first two scenes.
-constexpr std::uint32_t kCosmicGateClear = 0x402010;
-constexpr std::uint32_t kCrystalsClear = 0x384010;
 
 bool exitedWithFailure(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) != 0;
@@ -53,9 +50,12 @@ protected:
     ProductionScreenTest::TearDown();
   }
 
-  // Frames of 1/30 s of music time up to t; the picture of the last one.
+  // Frames of a quarter second: every event still arrives in its frame, and the lit scenes at
+  // this size take the better part of a second a frame here.
+  static constexpr double kFrame = 0.25;
+
+  // Frames of kFrame of music time up to t; the picture of the last one.
   std::vector<std::uint32_t> playTo(Demo& demo, double t) {
-    constexpr double kFrame = 1.0 / 30.0;
     while (now < t) {
       const double step = std::min(kFrame, t - now);
       now += step;
@@ -81,6 +81,18 @@ protected:
     return static_cast<int>(std::count(pixels.begin(), pixels.end(), color));
   }
 
+  static int distinctColors(std::vector<std::uint32_t> pixels) {
+    std::sort(pixels.begin(), pixels.end());
+    return static_cast<int>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+  }
+
+  static int channel(std::uint32_t pixel, int index) { return static_cast<int>((pixel >> (8 * index)) & 0xFF); }
+  // Red well above blue: the glow of the gates and their lights.
+  static bool warm(std::uint32_t pixel) { return channel(pixel, 0) > channel(pixel, 2) + 40; }
+  static bool dark(std::uint32_t pixel) {
+    return channel(pixel, 0) < 0x40 && channel(pixel, 1) < 0x40 && channel(pixel, 2) < 0x40;
+  }
+
   double now = 0.0;
 };
 
@@ -91,23 +103,27 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
   EXPECT_NE(demo.musicChannel, 0u);
   EXPECT_NE(demo.gBuffer.textures[3].get(), nullptr);
 
+  // The tunnel seen from outside: orange glowing gates on the dark.
   const auto opening = playTo(demo, 5.0);
   EXPECT_EQ(demo.musicTime, 5.0);
-  EXPECT_EQ(countOf(opening, kCosmicGateClear), kWidth * kHeight);
+  EXPECT_GT(distinctColors(opening), 1000);
+  EXPECT_GT(std::count_if(opening.begin(), opening.end(), warm), kWidth * kHeight / 200);
+  EXPECT_TRUE(dark(opening[10 * kWidth + 10]));
 
   // "durnel.png" fully faded in at the centre; the rest of the frame is still the scene.
   const auto card = playTo(demo, 9.0);
-  const int scene = countOf(card, kCosmicGateClear);
-  EXPECT_LT(scene, kWidth * kHeight - 10000);
-  EXPECT_EQ(card[10 * kWidth + 10], kCosmicGateClear);
+  EXPECT_TRUE(dark(card[10 * kWidth + 10]));
   int bright = 0;
   for (std::uint32_t p : card) bright += (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p >> 16) > 0xE0;
   EXPECT_GT(bright, 5000);
 
   const auto crystals = playTo(demo, 44.0);
   EXPECT_EQ(demo.currentScene, SceneCrystals);
-  EXPECT_EQ(countOf(crystals, kCrystalsClear), kWidth * kHeight);
-  EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, 1.0 / 30.0 + 1e-6);
+  // The lit crystal field: many colours, neither black nor white.
+  EXPECT_GT(distinctColors(crystals), 1000);
+  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 10);
+  EXPECT_LT(countOf(crystals, 0xFFFFFF), kWidth * kHeight / 10);
+  EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, kFrame + 1e-6);
   EXPECT_FALSE(quitRequested);
 
   demo.shutdown();
@@ -168,7 +184,7 @@ TEST_F(DemoFrames, ATrackShorterThanTheScriptLeavesTheMusicTimeToTheClock) {
   LogCapture log;
   playTo(demo, 6.0);
   // From the frame that finds the end, the clock's steps: at most one frame behind.
-  EXPECT_NEAR(demo.musicTime, 6.0, 1.0 / 30.0);
+  EXPECT_NEAR(demo.musicTime, 6.0, kFrame + 1e-6);
   EXPECT_TRUE(demo.timeline.find("Helm + Tunel")->started);
   const std::string& lines = log.text();
   const std::string ended = "Music track <data//music//drevanTide.mp3> ended at ";
@@ -185,7 +201,7 @@ TEST_F(DemoFrames, AnUnreadablePositionLeavesTheMusicTimeToTheClock) {
   BASS_Free();
   LogCapture log;
   playTo(demo, 3.0);
-  EXPECT_NEAR(demo.musicTime, 3.0, 1.0 / 30.0);
+  EXPECT_NEAR(demo.musicTime, 3.0, kFrame + 1e-6);
   EXPECT_TRUE(log.contains("Music position of <data//music//drevanTide.mp3> cannot be read (error 5: invalid handle)"))
       << log.text();
   demo.shutdown();

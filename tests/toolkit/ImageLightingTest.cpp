@@ -28,7 +28,8 @@ protected:
   GpuResource* environment = nullptr;
 };
 
-TEST_F(ImageLightingRendering, LookupTableIsDrawnOnceAtInitAndHoldsTheSplitSum) {
+TEST_F(ImageLightingRendering, LookupTableIsDrawnOncePerProcessAndHoldsTheSplitSum) {
+  ImageLighting::forgetLookupTable();
   ImageLighting lighting;
   {
     RecordingScope recording(adapter());
@@ -56,6 +57,16 @@ TEST_F(ImageLightingRendering, LookupTableIsDrawnOnceAtInitAndHoldsTheSplitSum) 
     ASSERT_GE(v, 0.0f);
     ASSERT_LE(v, 1.01f);
   }
+
+  // Later inits draw nothing: each gets a texture of its own with the texels drawn first.
+  ImageLighting later;
+  {
+    RecordingScope recording(adapter());
+    later.init(&recording.context, adapter(), currentScreen);
+    EXPECT_TRUE(recording.recorder.draws.empty());
+  }
+  EXPECT_EQ(later.lookupTexture->desc.flags, lighting.lookupTexture->desc.flags);
+  EXPECT_EQ(readFloats(later.lookupTexture.get()), table);
 
   // Frames never draw the table again.
   fillWithWall(6.0f, Material{});

@@ -241,6 +241,9 @@ TEST_F(PostEffects, FxaaSoftensAHardDiagonalEdgeAndLeavesFlatAreas) {
 }
 
 TEST_F(PostEffects, BrightnessAccumulationKeepsThePictureAndDrawsDiagonalStreaks) {
+  // Distances in pixels from the light's middle over which the streaks are compared.
+  constexpr int kStreakFrom = 4;
+  constexpr int kStreakTo = 14;
   std::vector<float> texels(kWidth * kHeight * 4, 0.25f);
   for (int y = 22; y < 26; ++y)
     for (int x = 30; x < 34; ++x)
@@ -251,9 +254,20 @@ TEST_F(PostEffects, BrightnessAccumulationKeepsThePictureAndDrawsDiagonalStreaks
   apply(source.get(), output.get());
   const std::vector<float> result = readHalfTexels(output.get());
   const auto red = [&](int x, int y) { return result[(y * kWidth + x) * 4]; };
-  EXPECT_NEAR(red(5, 40), 0.25f, 0.01f);    // far from the light: the picture itself
-  EXPECT_GT(red(40, 16), red(40, 24) + 0.1f);  // on the 45-degree streak, not beside it
-  EXPECT_GT(red(24, 30), red(24, 24) + 0.1f);
+  EXPECT_NEAR(red(5, 40), 0.25f, 0.01f);  // far from the light: the picture itself
+  // Along each 45-degree diagonal out of the light, brighter than along the axes beside them.
+  const auto meanAlong = [&](int dx, int dy) {
+    float sum = 0.0f;
+    for (int d = kStreakFrom; d <= kStreakTo; ++d) sum += red(31 + dx * d, 23 + dy * d);
+    return sum / (kStreakTo - kStreakFrom + 1);
+  };
+  float brightestAxis = 0.0f;
+  for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+    brightestAxis = std::max(brightestAxis, meanAlong(dx, dy));
+  for (auto [dx, dy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+    SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+    EXPECT_GT(meanAlong(dx, dy), brightestAxis + 0.1f);
+  }
 }
 
 }  // namespace

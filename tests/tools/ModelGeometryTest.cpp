@@ -180,10 +180,17 @@ TEST(Models, CrystalStandsOnTheOriginAndStaysSmall) {
 }
 
 TEST(Models, ObeliskIsAboutEightUnitsTallOnTheGround) {
-  Bounds bounds = boundsOf(meshgen::buildObelisk().layers[0]);
+  const lwo2::Object obelisk = meshgen::buildObelisk();
+  const lwo2::Layer& layer = obelisk.layers[0];
+  Bounds bounds = boundsOf(layer);
   EXPECT_FLOAT_EQ(bounds.low.y, 0.0f);
   EXPECT_NEAR(bounds.high.y, 9.0f, 1.0f);
   EXPECT_LT(bounds.high.x - bounds.low.x, 2.5f);
+  // Above the plinth the shaft is thinner than the swarm circling its axis, out to 0.45.
+  for (Vec3 p : layer.points) {
+    if (p.y <= 0.5f || p.y >= 8.2f) continue;
+    EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 0.35f) << p.y;
+  }
 }
 
 TEST(Models, BlobPiecesPointFiveWaysWithMarkersInside) {

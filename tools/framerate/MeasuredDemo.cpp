@@ -1,41 +1,60 @@
 #include "tools/framerate/MeasuredDemo.h"
 
+#include "engine/App.h"
+#include "engine/StartupTrace.h"
 #include "production/SceneIndex.h"
 
 #include <cstdio>
 
 namespace {
 
-double secondsSince(MeasuredDemo::Clock::time_point start) {
-  return std::chrono::duration<double>(MeasuredDemo::Clock::now() - start).count();
+constexpr const char* kFirstRender = "first frame rendered";
+constexpr const char* kFirstPresent = "first frame presented";
+
+double secondsBetween(MeasuredDemo::Clock::time_point from, MeasuredDemo::Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
 }
 
 }  // namespace
 
-void MeasuredDemo::init() {
-  Demo::init();
-  initSeconds = secondsSince(processStart_);
+void MeasuredDemo::markFirstPresent() {
+  if (firstPresentMarked_ || stretches.empty()) return;
+  StartupTrace::mark(kFirstPresent);
+  firstPresentMarked_ = true;
+}
+
+void MeasuredDemo::update() {
+  markFirstPresent();
+  Demo::update();
 }
 
 void MeasuredDemo::render() {
   Demo::render();
-  if (stretches.empty()) firstFrameSeconds = secondsSince(processStart_);
+  if (stretches.empty()) {
+    StartupTrace::mark(kFirstRender);
+    if (stopAfterFirstFrame_) quitRequested = true;
+  }
   if (stretches.empty() || stretches.back().scene != currentScene) stretches.push_back({currentScene, musicTime, musicTime, 0});
   stretches.back().musicEnd = musicTime;
   ++stretches.back().frames;
 }
 
 void MeasuredDemo::shutdown() {
+  markFirstPresent();
   std::fputs(measurementReport(*this).c_str(), stdout);
   Demo::shutdown();
 }
 
 std::string measurementReport(const MeasuredDemo& demo) {
-  std::string report;
+  std::string report = "start-up, seconds from the process start:\n";
   char line[160];
-  std::snprintf(line, sizeof line, "start-up: Demo::init done %.3f s, first frame rendered %.3f s after process start\n",
-                demo.initSeconds, demo.firstFrameSeconds);
-  report += line;
+  MeasuredDemo::Clock::time_point previous = demo.processStart;
+  for (const StartupTrace::Mark& mark : StartupTrace::marks()) {
+    std::snprintf(line, sizeof line, "  %-28s %7.3f  (%6.3f)\n", mark.step, secondsBetween(demo.processStart, mark.end),
+                  secondsBetween(previous, mark.end));
+    report += line;
+    previous = mark.end;
+  }
   for (const MeasuredDemo::Stretch& stretch : demo.stretches) {
     const double span = stretch.musicEnd - stretch.musicStart;
     std::snprintf(line, sizeof line, "%-22s %8.3f - %8.3f s  %6lld frames  %6.2f fps\n",

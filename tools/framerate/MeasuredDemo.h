@@ -1,6 +1,6 @@
 #pragma once
-// The Demo as the run loop plays it, timed: how long the start-up took to the end of the first
-// frame's render, and how many frames each scene's stretch of the run was given.
+// The Demo as the run loop plays it, timed: the start-up trace from the process start to the
+// first presented frame, and how many frames each scene's stretch of the run was given.
 
 #include "production/Demo.h"
 
@@ -21,21 +21,26 @@ public:
     std::int64_t frames = 0;
   };
 
-  explicit MeasuredDemo(Clock::time_point processStart) : processStart_(processStart) {}
+  // With stopAfterFirstFrame the run ends once the first frame is presented.
+  MeasuredDemo(Clock::time_point processStart, bool stopAfterFirstFrame)
+      : processStart(processStart), stopAfterFirstFrame_(stopAfterFirstFrame) {}
 
-  void init() override;
+  void update() override;
   void render() override;
   // Prints measurementReport to the standard output, then shuts the demo down.
   void shutdown() override;
 
-  // Seconds from the process start to the end of Demo::init and of the first render.
-  double initSeconds = 0.0;
-  double firstFrameSeconds = 0.0;
+  Clock::time_point processStart;
   std::vector<Stretch> stretches;
 
 private:
-  Clock::time_point processStart_;
+  // The first frame was presented when the next frame begins or the loop ends.
+  void markFirstPresent();
+
+  bool stopAfterFirstFrame_;
+  bool firstPresentMarked_ = false;
 };
 
-// The start-up times and one line per stretch: scene, music span, frames and frames per second.
+// The start-up trace, each step with its end and its length in seconds from the process start,
+// then one line per stretch: scene, music span, frames and frames per second.
 std::string measurementReport(const MeasuredDemo& demo);

@@ -9,15 +9,15 @@ namespace meshgen {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr int kFacets = 6;
+constexpr int kFacets = 4;
 constexpr float kHeight = 4.2f;
 constexpr float kShoulder = 0.9f;  // height of the widest ring
 constexpr float kRadius = 0.6f;
 
 }  // namespace
 
-// A slim six-sided crystal shard standing on the model origin: a short pointed foot, a ring of
-// slightly uneven facets, and a long point leaning a little off the axis. Twelve triangles,
+// A slim four-sided crystal shard standing on the model origin: a short pointed foot, a ring of
+// slightly uneven facets, and a long point leaning a little off the axis. Eight triangles,
 // since it is drawn tens of thousands of times a frame.
 lwo2::Object buildCrystal() {
   Ring shoulder;

@@ -34,7 +34,7 @@ void addArc(std::vector<Ring>& rings, float rho, float alpha0, float alpha1, int
 
 // Fishbowl shell with its opening towards -z.
 Shape helmetShell() {
-  const float opening = 0.9f;  // half-angle of the face opening
+  const float opening = 0.72f;  // half-angle of the face opening
   std::vector<Ring> rings;
   addArc(rings, 1.45f, pi, opening, 12);
   addArc(rings, 1.6f, opening, pi, 12);
@@ -45,7 +45,7 @@ Shape helmetShell() {
 
 // Curved lens over the opening, slightly wider than it.
 Shape visor() {
-  const float rim = 0.96f;
+  const float rim = 0.78f;
   std::vector<Ring> rings;
   addArc(rings, 1.56f, 0.0f, rim, 10);
   addArc(rings, 1.5f, rim, 0.0f, 10);

@@ -25,20 +25,21 @@ Shape slab(float bottom, float top, float w, float c) {
 
 }  // namespace
 
-// An obelisk of 8 units on y = 0: tapered shaft with pyramidion ("Ship"), stepped plinth and two
-// collar bands ("Inner"), and an orb hovering over the tip ("Bubble").
+// A slender obelisk of 8 units on y = 0, so that the swarm circling its axis shows round it:
+// a tapered needle with a pyramidion ("Ship"), a stepped plinth and two collar bands
+// ("Inner"), and an orb hovering over the tip ("Bubble").
 lwo2::Object buildObelisk() {
-  Shape shaft = loft({chamferedSquare(0.55f, 0.7f, 0.12f), chamferedSquare(7.2f, 0.45f, 0.08f),
+  Shape shaft = loft({chamferedSquare(0.45f, 0.27f, 0.05f), chamferedSquare(7.2f, 0.16f, 0.03f),
                       {{0.0f, 8.0f, 0.0f}}});
   shaft.setSurface(ship);
 
-  Shape details = slab(0.0f, 0.3f, 1.15f, 0.2f);
-  details.append(slab(0.3f, 0.6f, 0.9f, 0.15f));
-  details.append(slab(2.45f, 2.6f, 0.67f, 0.12f));
-  details.append(slab(4.95f, 5.1f, 0.59f, 0.11f));
+  Shape details = slab(0.0f, 0.3f, 1.2f, 0.2f);
+  details.append(slab(0.3f, 0.45f, 0.75f, 0.12f));
+  details.append(slab(2.45f, 2.6f, 0.33f, 0.06f));
+  details.append(slab(4.95f, 5.1f, 0.29f, 0.05f));
   details.setSurface(innerParts);
 
-  Shape orb = icosphere({0.0f, 8.75f, 0.0f}, 0.42f, 2,
+  Shape orb = icosphere({0.0f, 8.8f, 0.0f}, 0.5f, 2,
                         [](Vec3 d) { return 0.05f * std::sin(6.0f * d.y) * std::cos(5.0f * d.x); });
   orb.setSurface(bubble);
 

@@ -171,3 +171,17 @@ TEST(CrystalTiles, TheTileViewIsTheTranslationBeforeTheCameraView) {
   const float translation[4] = {0.8f, -2.0f, 10.6f, 1.0f};
   for (int c = 0; c < 4; ++c) EXPECT_NEAR(tileView.m[3][c], translation[c], kClose);
 }
+
+TEST(CrystalMirror, ThePlaneRocksAboutTheYAxis) {
+  const struct {
+    float time;
+    Vector4 normal;
+  } cases[] = {{0.0f, {1, 0, 0, 0}}, {0.7f, {0.98183f, 0, 0.18975f, 0}}, {-0.7f, {0.98183f, 0, -0.18975f, 0}}};
+  for (const auto& c : cases) {
+    const Vector4 n = Crystals::mirrorNormalAt(c.time);
+    EXPECT_NEAR(n.x, c.normal.x, kClose) << c.time;
+    EXPECT_EQ(n.y, 0.0f);
+    EXPECT_NEAR(n.z, c.normal.z, kClose) << c.time;
+    EXPECT_EQ(n.w, 0.0f);
+  }
+}

@@ -2,6 +2,7 @@
 // A Crystals scene initialised on the small headless screen, with its clocks set by hand and
 // the read-back of its dynamic buffers.
 
+#include "engine/Geometry.h"
 #include "engine/Random.h"
 #include "production/crystals/Crystals.h"
 #include "tests/production/SceneFixture.h"

@@ -5,6 +5,7 @@
 #include "engine/Timer.h"
 #include "production/crystals/CrystalsPathKnots.h"
 #include "tests/production/crystals/CrystalsFixture.h"
+#include "toolkit/PostStack.h"
 
 #include <cmath>
 
@@ -191,6 +192,79 @@ TEST_F(CrystalsScene, FiveLightsCircleAtHeightTwentyAndOneStaysOverhead) {
                            {-20 * std::sin(a), 20, -20 * std::cos(1.5f * a), 0},
                            {0, 30, 0, 0}};
   for (int i = 0; i < 6; ++i) expectNear(scene->lights.pointLights[i]->position, later[i]);
+}
+
+TEST_F(CrystalsScene, FramesDrawTheInstancesTheFrameBeforeUploaded) {
+  const std::vector<std::uint8_t> initial = instanceRecords();
+  frameAt(0.5);
+  EXPECT_EQ(scene->crystalNodeIndex, 1u);
+  const std::vector<std::uint8_t> first = instanceRecords();
+  EXPECT_NE(first, initial);
+  EXPECT_EQ(instanceBuffer(0), first);
+  EXPECT_EQ(instanceBuffer(1), initial);
+
+  frameAt(0.5 + kFrame);
+  EXPECT_EQ(scene->crystalNodeIndex, 0u);
+  EXPECT_EQ(instanceBuffer(0), first);
+  EXPECT_EQ(instanceBuffer(1), instanceRecords());
+}
+
+TEST_F(CrystalsScene, AFrameQueuesSevenPostEntriesAndEndsAtTheSwarmSeed) {
+  PostStack& stack = PostStack::instance();
+  PostEffectEntry marker;
+  marker.type = PostEffectType::Vhs;
+  marker.param1 = 123.0f;
+  std::fill(stack.queue.begin(), stack.queue.end(), marker);
+
+  frameAt(1.0);
+  EXPECT_EQ(stack.queueCount, 0);
+  EXPECT_EQ(randomState(), stateAfter(12345, 2102));
+
+  const struct {
+    PostEffectType type;
+    std::vector<float> parameters;
+  } expected[] = {
+      {PostEffectType::Ssao, {0.03f, 8.0f, 0.3f, 2.0f, 0.08f}},
+      {PostEffectType::DepthOfField, {0.45f, 5.0f, 0.16071428f}},
+      {PostEffectType::ToneMapping, {1.0f}},
+      {PostEffectType::Fxaa, {}},
+      {PostEffectType::BrightnessAccumulation, {40.0f, 0.05f, 0.7853982f, -0.7853982f}},
+      {PostEffectType::Bloom, {0.5f, 2.0f, 1.5f, 1.0f, 1.0f, 50.0f}},
+      {PostEffectType::ColorGrade, {}},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const PostEffectEntry& entry = stack.queue[i];
+    EXPECT_EQ(entry.type, expected[i].type) << i;
+    const float parameters[] = {entry.param1, entry.param2, entry.param3, entry.param4, entry.param5, entry.param6};
+    for (std::size_t p = 0; p < expected[i].parameters.size(); ++p)
+      EXPECT_NEAR(parameters[p], expected[i].parameters[p], 1e-6f) << i << " " << p;
+  }
+  EXPECT_EQ(stack.queue[7].type, PostEffectType::Vhs);
+  EXPECT_EQ(stack.queue[7].param1, 123.0f);
+}
+
+TEST_F(CrystalsScene, TheSwarmSteersTowardTheSameTargetsFromTheSameState) {
+  updateAt(3.0);
+  std::vector<AttractorParticle> state(scene->swarmParticles.get(), scene->swarmParticles.get() + Crystals::kSwarmSize);
+  const auto positions = [&] {
+    std::vector<float> values;
+    for (int k = 0; k < Crystals::kSwarmSize; ++k)
+      for (const Vector4& p : {scene->swarmParticles[k].trail, scene->swarmParticles[k].position})
+        values.insert(values.end(), {p.x, p.y, p.z});
+    return values;
+  };
+  scene->stepSwarm(3.0f);
+  const std::vector<float> first = positions();
+  EXPECT_EQ(readBuffer(*scene->swarmGeometry->vertexResources[0]).size(), first.size() * sizeof(float));
+  std::vector<float> uploaded(first.size());
+  const std::vector<std::uint8_t> bytes = readBuffer(*scene->swarmGeometry->vertexResources[0]);
+  std::memcpy(uploaded.data(), bytes.data(), bytes.size());
+  EXPECT_EQ(uploaded, first);
+
+  std::copy(state.begin(), state.end(), scene->swarmParticles.get());
+  for (int i = 0; i < 321; ++i) randomDraw();
+  scene->stepSwarm(3.0f);
+  EXPECT_EQ(positions(), first);
 }
 
 TEST_F(CrystalsScene, TheMouseTurnsOnlyTheFreeCameraWhichThePathOverrides) {
