@@ -37,10 +37,11 @@ RenderStateDesc defaultRenderStateDesc() {
   return desc;
 }
 
-void Adapter::createDevice() {
+void Adapter::createDevice(bool debug) {
   const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-  const HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
-                                       device.put(), nullptr, immediateContext.put());
+  const UINT flags = debug ? UINT{D3D11_CREATE_DEVICE_DEBUG} : 0u;
+  const HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, flags, &level, 1,
+                                       D3D11_SDK_VERSION, device.put(), nullptr, immediateContext.put());
   if (FAILED(hr) || !device || !immediateContext) {
     releaseDevice();
     kestrix::fatalError("Failed to create dx11 device");

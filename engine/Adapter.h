@@ -29,8 +29,9 @@ public:
   Adapter(const Adapter&) = delete;
   Adapter& operator=(const Adapter&) = delete;
 
-  // Device, immediate context, Context, then the defaults. A failed device creation is fatal.
-  void createDevice();
+  // Device (a debug device when asked: D3D11_CREATE_DEVICE_DEBUG), immediate context, Context,
+  // then the defaults. A failed device creation is fatal.
+  void createDevice(bool debug);
   void createDefaults();
   // Clean-up after a part-way failure: Context, device, immediate context.
   void releaseDevice();

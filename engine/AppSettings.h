@@ -8,6 +8,7 @@
 using AppFlags = std::uint32_t;
 inline constexpr AppFlags AppFlagVsync = 1u << 0;       // present with sync interval 1
 inline constexpr AppFlags AppFlagFullscreen = 1u << 1;
+inline constexpr AppFlags AppFlagDeviceDebug = 1u << 2;  // debug device: driver messages logged, objects named
 inline constexpr AppFlags AppFlagConsole = 1u << 9;     // open a console and log to it
 
 struct AppSettings {

@@ -42,10 +42,10 @@ Context::Context(Adapter* owner, ID3D11DeviceContext* context) : adapter(owner),
 
 void Context::bindTargets(const RenderTargetSet& set) {
   KX_CHECK(set.color[0] || set.depth, "target set without colour target 0 and without depth target");
-  ID3D11RenderTargetView* views[4] = {};
-  for (int i = 0; i < 4 && set.color[i]; ++i) views[i] = set.color[i]->renderTargetView(set.arraySlice);
+  ID3D11RenderTargetView* views[kMaxColorTargets] = {};
+  for (int i = 0; i < kMaxColorTargets && set.color[i]; ++i) views[i] = set.color[i]->renderTargetView(set.arraySlice);
   ID3D11DepthStencilView* depthView = set.depth ? set.depth->depthStencilView() : nullptr;
-  deviceContext->OMSetRenderTargets(4, views, depthView);
+  deviceContext->OMSetRenderTargets(kMaxColorTargets, views, depthView);
 
   D3D11_VIEWPORT viewport = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
   if (set.color[0]) {
@@ -58,15 +58,15 @@ void Context::bindTargets(const RenderTargetSet& set) {
   deviceContext->RSSetViewports(1, &viewport);
 
   if (set.clearFlags & kClearColor)
-    for (int i = 0; i < 4 && views[i]; ++i) deviceContext->ClearRenderTargetView(views[i], set.clearColor);
+    for (int i = 0; i < kMaxColorTargets && views[i]; ++i) deviceContext->ClearRenderTargetView(views[i], set.clearColor);
   if (depthView && (set.clearFlags & kClearDepthStencil))
     deviceContext->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, set.clearDepth,
                                          set.clearStencil);
 }
 
 void Context::unbindTargets() {
-  ID3D11RenderTargetView* const none[4] = {};
-  deviceContext->OMSetRenderTargets(4, none, nullptr);
+  ID3D11RenderTargetView* const none[kMaxColorTargets] = {};
+  deviceContext->OMSetRenderTargets(kMaxColorTargets, none, nullptr);
 }
 
 void Context::draw(const DrawCall& call) {

@@ -1,6 +1,7 @@
 #include "engine/DdsFormat.h"
 
 #include "engine/ByteCursor.h"
+#include "platform/DxgiFormat.h"
 
 namespace {
 
@@ -23,6 +24,19 @@ constexpr LegacyDdsFormat maskRow(std::uint32_t format, std::uint32_t conversion
 }
 
 constexpr std::uint32_t kRgbA = kDdsRgb | kDdsAlphaPixels;
+
+// Direct3D 9 format numbers that legacy headers give as their four-character code.
+constexpr std::uint32_t kD3dFmtA16B16G16R16 = 36;
+constexpr std::uint32_t kD3dFmtQ16W16V16U16 = 110;
+constexpr std::uint32_t kD3dFmtR16F = 111;
+constexpr std::uint32_t kD3dFmtG16R16F = 112;
+constexpr std::uint32_t kD3dFmtA16B16G16R16F = 113;
+constexpr std::uint32_t kD3dFmtR32F = 114;
+constexpr std::uint32_t kD3dFmtG32R32F = 115;
+constexpr std::uint32_t kD3dFmtA32B32G32R32F = 116;
+
+// The highest DXGI format number a DX10 header may name.
+constexpr std::uint32_t kLastDxgiFormat = 190;
 constexpr std::uint32_t kExpand = kDdsConvExpand;
 
 // Bits of the header fields read.
@@ -34,98 +48,114 @@ constexpr std::uint32_t kExtensionMiscCube = 0x4;
 
 enum ResourceDimension : std::uint32_t { kResource1D = 2, kResource2D = 3, kResource3D = 4 };
 
-bool isPaletteFormat(std::uint32_t format) { return format >= 111 && format <= 114; }
+bool isPaletteFormat(std::uint32_t format) {
+  return format >= DXGI_FORMAT_AI44 && format <= DXGI_FORMAT_A8P8;
+}
+
+// A format read as another one, with the conversion that turns its pixels into it.
+struct FormatReplacement {
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t conversion;
+};
+
+constexpr FormatReplacement kRgbaOrder[] = {
+    {DXGI_FORMAT_B8G8R8A8_UNORM, DXGI_FORMAT_R8G8B8A8_UNORM, kDdsConvSwapRedBlue},
+    {DXGI_FORMAT_B8G8R8X8_UNORM, DXGI_FORMAT_R8G8B8A8_UNORM, kDdsConvSwapRedBlue | kDdsConvNoAlpha},
+    {DXGI_FORMAT_B8G8R8A8_TYPELESS, DXGI_FORMAT_R8G8B8A8_TYPELESS, kDdsConvSwapRedBlue},
+    {DXGI_FORMAT_B8G8R8A8_UNORM_SRGB, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, kDdsConvSwapRedBlue},
+    {DXGI_FORMAT_B8G8R8X8_TYPELESS, DXGI_FORMAT_R8G8B8A8_TYPELESS, kDdsConvSwapRedBlue | kDdsConvNoAlpha},
+    {DXGI_FORMAT_B8G8R8X8_UNORM_SRGB, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, kDdsConvSwapRedBlue | kDdsConvNoAlpha},
+};
+
+constexpr FormatReplacement kLuminanceExpansion[] = {
+    {DXGI_FORMAT_R8G8_UNORM, DXGI_FORMAT_R8G8B8A8_UNORM, kDdsConvA8L8 | kDdsConvExpand},
+    {DXGI_FORMAT_R16_UNORM, DXGI_FORMAT_R16G16B16A16_UNORM, kDdsConvL16 | kDdsConvExpand},
+    {DXGI_FORMAT_R8_UNORM, DXGI_FORMAT_R8G8B8A8_UNORM, kDdsConvL8 | kDdsConvExpand},
+};
+
+template <std::size_t N>
+void replaceFormat(const FormatReplacement (&table)[N], ImageInfo& info, std::uint32_t& conversion) {
+  for (const FormatReplacement& replacement : table) {
+    if (replacement.from != info.format) continue;
+    info.format = replacement.to;
+    conversion |= replacement.conversion;
+    return;
+  }
+}
 
 // Applies the caller's format replacements that hold for either header.
 void applyReadFlagReplacements(std::uint32_t readFlags, ImageInfo& info,
                                std::uint32_t& conversion) {
-  if (readFlags & kDdsForceRgbaOrder) {
-    switch (info.format) {
-      case 87: info.format = 28; conversion |= kDdsConvSwapRedBlue; break;
-      case 88: info.format = 28; conversion |= kDdsConvSwapRedBlue | kDdsConvNoAlpha; break;
-      case 90: info.format = 27; conversion |= kDdsConvSwapRedBlue; break;
-      case 91: info.format = 29; conversion |= kDdsConvSwapRedBlue; break;
-      case 92: info.format = 27; conversion |= kDdsConvSwapRedBlue | kDdsConvNoAlpha; break;
-      case 93: info.format = 29; conversion |= kDdsConvSwapRedBlue | kDdsConvNoAlpha; break;
-      default: break;
-    }
-  }
+  if (readFlags & kDdsForceRgbaOrder) replaceFormat(kRgbaOrder, info, conversion);
   if (readFlags & kDdsNo16BitFormats) {
     std::uint32_t packed = 0;
     switch (info.format) {
-      case 85: packed = kDdsConvBgr565; break;
-      case 86: packed = kDdsConvBgr5551; break;
-      case 115: packed = kDdsConvBgr4444; break;
+      case DXGI_FORMAT_B5G6R5_UNORM: packed = kDdsConvBgr565; break;
+      case DXGI_FORMAT_B5G5R5A1_UNORM: packed = kDdsConvBgr5551; break;
+      case DXGI_FORMAT_B4G4R4A4_UNORM: packed = kDdsConvBgr4444; break;
       default: return;
     }
-    info.format = 28;
+    info.format = DXGI_FORMAT_R8G8B8A8_UNORM;
     // Legacy rows that already expand (3:3:2, 4:4 luminance) unpack straight to the new format;
     // the others widen their stored 16-bit layout.
     if (!(conversion & kDdsConvExpand)) conversion |= kDdsConvExpand | packed;
   }
 }
 
-void applyLuminanceExpansion(ImageInfo& info, std::uint32_t& conversion) {
-  switch (info.format) {
-    case 49: info.format = 28; conversion |= kDdsConvA8L8 | kDdsConvExpand; break;
-    case 56: info.format = 11; conversion |= kDdsConvL16 | kDdsConvExpand; break;
-    case 61: info.format = 28; conversion |= kDdsConvL8 | kDdsConvExpand; break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 const LegacyDdsFormat legacyDdsFormatTable[kLegacyDdsFormatCount] = {
-    fourCcRow(71, 0, code("DXT1")),
-    fourCcRow(74, 0, code("DXT3")),
-    fourCcRow(77, 0, code("DXT5")),
-    fourCcRow(74, kDdsConvPremultipliedAlpha, code("DXT2")),
-    fourCcRow(77, kDdsConvPremultipliedAlpha, code("DXT4")),
-    fourCcRow(80, 0, code("BC4U")),
-    fourCcRow(81, 0, code("BC4S")),
-    fourCcRow(83, 0, code("BC5U")),
-    fourCcRow(84, 0, code("BC5S")),
-    fourCcRow(80, 0, code("ATI1")),
-    fourCcRow(83, 0, code("ATI2")),
-    fourCcRow(68, 0, code("RGBG")),
-    fourCcRow(69, 0, code("GRGB")),
-    maskRow(87, 0, kRgbA, 32, 0xff0000, 0xff00, 0xff, 0xff000000),
-    maskRow(88, 0, kDdsRgb, 32, 0xff0000, 0xff00, 0xff, 0),
-    maskRow(28, 0, kRgbA, 32, 0xff, 0xff00, 0xff0000, 0xff000000),
-    maskRow(28, kDdsConvNoAlpha, kDdsRgb, 32, 0xff, 0xff00, 0xff0000, 0),
-    maskRow(35, 0, kDdsRgb, 32, 0xffff, 0xffff0000, 0, 0),
-    maskRow(24, kDdsConvSwapRedBlue, kDdsRgb, 32, 0x3ff, 0xffc00, 0x3ff00000, 0xc0000000),
-    maskRow(24, 0, kDdsRgb, 32, 0x3ff00000, 0xffc00, 0x3ff, 0xc0000000),
-    maskRow(28, kExpand | kDdsConvNoAlpha | kDdsConvRgb888, kDdsRgb, 24, 0xff0000, 0xff00, 0xff, 0),
-    maskRow(85, kDdsConvBgr565, kDdsRgb, 16, 0xf800, 0x7e0, 0x1f, 0),
-    maskRow(86, kDdsConvBgr5551, kRgbA, 16, 0x7c00, 0x3e0, 0x1f, 0x8000),
-    maskRow(86, kDdsConvNoAlpha | kDdsConvBgr5551, kDdsRgb, 16, 0x7c00, 0x3e0, 0x1f, 0),
-    maskRow(28, kExpand | kDdsConvA8R3G3B2, kDdsRgb, 16, 0xe0, 0x1c, 0x3, 0xff00),
-    maskRow(85, kExpand | kDdsConvR3G3B2, kDdsRgb, 8, 0xe0, 0x1c, 0x3, 0),
-    maskRow(61, 0, kDdsLuminance, 8, 0xff, 0, 0, 0),
-    maskRow(56, 0, kDdsLuminance, 16, 0xffff, 0, 0, 0),
-    maskRow(49, 0, kDdsLuminance | kDdsAlphaPixels, 16, 0xff, 0, 0, 0xff00),
-    maskRow(65, 0, kDdsAlpha, 8, 0, 0, 0, 0xff),
-    fourCcRow(11, 0, 36),
-    fourCcRow(13, 0, 110),
-    fourCcRow(54, 0, 111),
-    fourCcRow(34, 0, 112),
-    fourCcRow(10, 0, 113),
-    fourCcRow(41, 0, 114),
-    fourCcRow(16, 0, 115),
-    fourCcRow(2, 0, 116),
-    maskRow(41, 0, kDdsRgb, 32, 0xffffffff, 0, 0, 0),
-    maskRow(28, kExpand | kDdsConvPalette8 | kDdsConvA8P8, kDdsPaletteIndexed8, 16, 0, 0, 0, 0),
-    maskRow(28, kExpand | kDdsConvPalette8, kDdsPaletteIndexed8, 8, 0, 0, 0, 0),
-    maskRow(115, kDdsConvBgr4444, kRgbA, 16, 0xf00, 0xf0, 0xf, 0xf000),
-    maskRow(115, kDdsConvNoAlpha | kDdsConvBgr4444, kDdsRgb, 16, 0xf00, 0xf0, 0xf, 0),
-    maskRow(115, kExpand | kDdsConvA4L4, kDdsLuminance, 8, 0xf, 0, 0, 0xf0),
-    fourCcRow(107, 0, code("YUY2")),
-    fourCcRow(107, kDdsConvSwapRedBlue, code("UYVY")),
-    maskRow(51, 0, kDdsBumpDuDv, 16, 0xff, 0xff00, 0, 0),
-    maskRow(31, 0, kDdsBumpDuDv, 32, 0xff, 0xff00, 0xff0000, 0xff000000),
-    maskRow(37, 0, kDdsBumpDuDv, 32, 0xffff, 0xffff0000, 0, 0),
+    fourCcRow(DXGI_FORMAT_BC1_UNORM, 0, code("DXT1")),
+    fourCcRow(DXGI_FORMAT_BC2_UNORM, 0, code("DXT3")),
+    fourCcRow(DXGI_FORMAT_BC3_UNORM, 0, code("DXT5")),
+    fourCcRow(DXGI_FORMAT_BC2_UNORM, kDdsConvPremultipliedAlpha, code("DXT2")),
+    fourCcRow(DXGI_FORMAT_BC3_UNORM, kDdsConvPremultipliedAlpha, code("DXT4")),
+    fourCcRow(DXGI_FORMAT_BC4_UNORM, 0, code("BC4U")),
+    fourCcRow(DXGI_FORMAT_BC4_SNORM, 0, code("BC4S")),
+    fourCcRow(DXGI_FORMAT_BC5_UNORM, 0, code("BC5U")),
+    fourCcRow(DXGI_FORMAT_BC5_SNORM, 0, code("BC5S")),
+    fourCcRow(DXGI_FORMAT_BC4_UNORM, 0, code("ATI1")),
+    fourCcRow(DXGI_FORMAT_BC5_UNORM, 0, code("ATI2")),
+    fourCcRow(DXGI_FORMAT_R8G8_B8G8_UNORM, 0, code("RGBG")),
+    fourCcRow(DXGI_FORMAT_G8R8_G8B8_UNORM, 0, code("GRGB")),
+    maskRow(DXGI_FORMAT_B8G8R8A8_UNORM, 0, kRgbA, 32, 0xff0000, 0xff00, 0xff, 0xff000000),
+    maskRow(DXGI_FORMAT_B8G8R8X8_UNORM, 0, kDdsRgb, 32, 0xff0000, 0xff00, 0xff, 0),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, 0, kRgbA, 32, 0xff, 0xff00, 0xff0000, 0xff000000),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, kDdsConvNoAlpha, kDdsRgb, 32, 0xff, 0xff00, 0xff0000, 0),
+    maskRow(DXGI_FORMAT_R16G16_UNORM, 0, kDdsRgb, 32, 0xffff, 0xffff0000, 0, 0),
+    maskRow(DXGI_FORMAT_R10G10B10A2_UNORM, kDdsConvSwapRedBlue, kDdsRgb, 32, 0x3ff, 0xffc00, 0x3ff00000, 0xc0000000),
+    maskRow(DXGI_FORMAT_R10G10B10A2_UNORM, 0, kDdsRgb, 32, 0x3ff00000, 0xffc00, 0x3ff, 0xc0000000),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, kExpand | kDdsConvNoAlpha | kDdsConvRgb888, kDdsRgb, 24, 0xff0000, 0xff00, 0xff,
+            0),
+    maskRow(DXGI_FORMAT_B5G6R5_UNORM, kDdsConvBgr565, kDdsRgb, 16, 0xf800, 0x7e0, 0x1f, 0),
+    maskRow(DXGI_FORMAT_B5G5R5A1_UNORM, kDdsConvBgr5551, kRgbA, 16, 0x7c00, 0x3e0, 0x1f, 0x8000),
+    maskRow(DXGI_FORMAT_B5G5R5A1_UNORM, kDdsConvNoAlpha | kDdsConvBgr5551, kDdsRgb, 16, 0x7c00, 0x3e0, 0x1f, 0),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, kExpand | kDdsConvA8R3G3B2, kDdsRgb, 16, 0xe0, 0x1c, 0x3, 0xff00),
+    maskRow(DXGI_FORMAT_B5G6R5_UNORM, kExpand | kDdsConvR3G3B2, kDdsRgb, 8, 0xe0, 0x1c, 0x3, 0),
+    maskRow(DXGI_FORMAT_R8_UNORM, 0, kDdsLuminance, 8, 0xff, 0, 0, 0),
+    maskRow(DXGI_FORMAT_R16_UNORM, 0, kDdsLuminance, 16, 0xffff, 0, 0, 0),
+    maskRow(DXGI_FORMAT_R8G8_UNORM, 0, kDdsLuminance | kDdsAlphaPixels, 16, 0xff, 0, 0, 0xff00),
+    maskRow(DXGI_FORMAT_A8_UNORM, 0, kDdsAlpha, 8, 0, 0, 0, 0xff),
+    fourCcRow(DXGI_FORMAT_R16G16B16A16_UNORM, 0, kD3dFmtA16B16G16R16),
+    fourCcRow(DXGI_FORMAT_R16G16B16A16_SNORM, 0, kD3dFmtQ16W16V16U16),
+    fourCcRow(DXGI_FORMAT_R16_FLOAT, 0, kD3dFmtR16F),
+    fourCcRow(DXGI_FORMAT_R16G16_FLOAT, 0, kD3dFmtG16R16F),
+    fourCcRow(DXGI_FORMAT_R16G16B16A16_FLOAT, 0, kD3dFmtA16B16G16R16F),
+    fourCcRow(DXGI_FORMAT_R32_FLOAT, 0, kD3dFmtR32F),
+    fourCcRow(DXGI_FORMAT_R32G32_FLOAT, 0, kD3dFmtG32R32F),
+    fourCcRow(DXGI_FORMAT_R32G32B32A32_FLOAT, 0, kD3dFmtA32B32G32R32F),
+    maskRow(DXGI_FORMAT_R32_FLOAT, 0, kDdsRgb, 32, 0xffffffff, 0, 0, 0),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, kExpand | kDdsConvPalette8 | kDdsConvA8P8, kDdsPaletteIndexed8, 16, 0, 0, 0, 0),
+    maskRow(DXGI_FORMAT_R8G8B8A8_UNORM, kExpand | kDdsConvPalette8, kDdsPaletteIndexed8, 8, 0, 0, 0, 0),
+    maskRow(DXGI_FORMAT_B4G4R4A4_UNORM, kDdsConvBgr4444, kRgbA, 16, 0xf00, 0xf0, 0xf, 0xf000),
+    maskRow(DXGI_FORMAT_B4G4R4A4_UNORM, kDdsConvNoAlpha | kDdsConvBgr4444, kDdsRgb, 16, 0xf00, 0xf0, 0xf, 0),
+    maskRow(DXGI_FORMAT_B4G4R4A4_UNORM, kExpand | kDdsConvA4L4, kDdsLuminance, 8, 0xf, 0, 0, 0xf0),
+    fourCcRow(DXGI_FORMAT_YUY2, 0, code("YUY2")),
+    fourCcRow(DXGI_FORMAT_YUY2, kDdsConvSwapRedBlue, code("UYVY")),
+    maskRow(DXGI_FORMAT_R8G8_SNORM, 0, kDdsBumpDuDv, 16, 0xff, 0xff00, 0, 0),
+    maskRow(DXGI_FORMAT_R8G8B8A8_SNORM, 0, kDdsBumpDuDv, 32, 0xff, 0xff00, 0xff0000, 0xff000000),
+    maskRow(DXGI_FORMAT_R16G16_SNORM, 0, kDdsBumpDuDv, 32, 0xffff, 0xffff0000, 0, 0),
 };
 
 std::uint32_t ddsPixelFormatToDxgi(const DdsPixelFormat& pf, std::uint32_t readFlags,
@@ -147,7 +177,8 @@ std::uint32_t ddsPixelFormatToDxgi(const DdsPixelFormat& pf, std::uint32_t readF
     if (!match) continue;
     if ((row.conversion & kDdsConvExpand) && (readFlags & kDdsNoLegacyExpansion)) return 0;
     conversion = row.conversion;
-    if (row.format == 24 && (readFlags & kDdsInvertRgb10A2Swap)) conversion ^= kDdsConvSwapRedBlue;
+    if (row.format == DXGI_FORMAT_R10G10B10A2_UNORM && (readFlags & kDdsInvertRgb10A2Swap))
+      conversion ^= kDdsConvSwapRedBlue;
     return row.format;
   }
   return 0;
@@ -193,7 +224,8 @@ HRESULT parseDdsHeader(const std::uint8_t* bytes, std::size_t count, std::uint32
     const std::uint32_t miscFlags2 = cursor.u32le();
     if (arraySize == 0) return kHresultInvalidData;
     info.arraySize = arraySize;
-    if (format == 0 || format > 190 || isPaletteFormat(format)) return kHresultNotSupported;
+    if (format == DXGI_FORMAT_UNKNOWN || format > kLastDxgiFormat || isPaletteFormat(format))
+      return kHresultNotSupported;
     info.format = format;
     info.miscFlags = miscFlag & ~kExtensionMiscCube;
     switch (dimension) {
@@ -243,9 +275,9 @@ HRESULT parseDdsHeader(const std::uint8_t* bytes, std::size_t count, std::uint32
       }
     }
     info.format = ddsPixelFormatToDxgi(pf, readFlags, conversion);
-    if (info.format == 0) return kHresultNotSupported;
+    if (info.format == DXGI_FORMAT_UNKNOWN) return kHresultNotSupported;
     if (conversion & kDdsConvPremultipliedAlpha) info.miscFlags2 = kImageAlphaPremultiplied;
-    if (readFlags & kDdsExpandLuminance) applyLuminanceExpansion(info, conversion);
+    if (readFlags & kDdsExpandLuminance) replaceFormat(kLuminanceExpansion, info, conversion);
   }
   applyReadFlagReplacements(readFlags, info, conversion);
   return S_OK;

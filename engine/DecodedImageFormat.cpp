@@ -1,11 +1,20 @@
 #include "engine/DecodedImageFormat.h"
 
 #include "engine/DecodedImageMath.h"
+#include "platform/DxgiFormat.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace {
+
+// Formats some headers carry that the DXGI list here does not name (console formats).
+constexpr std::uint32_t kR10G10B10_7E3_A2Float = 116;
+constexpr std::uint32_t kR10G10B10_6E4_A2Float = 117;
+constexpr std::uint32_t kD16UnormS8Uint = 118;
+constexpr std::uint32_t kX16TypelessG8Uint = 120;
+constexpr std::uint32_t kR10G10B10SnormA2Unorm = 189;
+constexpr std::uint32_t kR4G4Unorm = 190;
 
 bool inRange(std::uint32_t value, std::uint32_t first, std::uint32_t last) {
   return value >= first && value <= last;
@@ -13,7 +22,10 @@ bool inRange(std::uint32_t value, std::uint32_t first, std::uint32_t last) {
 
 // Blocks of 4 x 4 pixels: 8 bytes for BC1 and BC4, 16 for the other block formats.
 std::uint64_t blockBytes(std::uint32_t format) {
-  return (inRange(format, 70, 72) || inRange(format, 79, 81)) ? 8 : 16;
+  return (inRange(format, DXGI_FORMAT_BC1_TYPELESS, DXGI_FORMAT_BC1_UNORM_SRGB) ||
+          inRange(format, DXGI_FORMAT_BC4_TYPELESS, DXGI_FORMAT_BC4_SNORM))
+             ? 8
+             : 16;
 }
 
 std::uint64_t sourceBits(std::uint32_t format, std::uint32_t pitchFlags) {
@@ -35,30 +47,46 @@ std::uint64_t pitchAlignment(std::uint32_t pitchFlags) {
 }  // namespace
 
 std::uint32_t dxgiFormatBits(std::uint32_t f) {
-  if (inRange(f, 1, 4)) return 128;
-  if (inRange(f, 5, 8)) return 96;
-  if (inRange(f, 9, 22) || f == 102 || f == 108 || f == 109) return 64;
-  if (inRange(f, 23, 47) || inRange(f, 67, 69) || inRange(f, 87, 93) || f == 100 || f == 101 ||
-      f == 107 || f == 116 || f == 117 || f == 189)
+  if (inRange(f, DXGI_FORMAT_R32G32B32A32_TYPELESS, DXGI_FORMAT_R32G32B32A32_SINT)) return 128;
+  if (inRange(f, DXGI_FORMAT_R32G32B32_TYPELESS, DXGI_FORMAT_R32G32B32_SINT)) return 96;
+  if (inRange(f, DXGI_FORMAT_R16G16B16A16_TYPELESS, DXGI_FORMAT_X32_TYPELESS_G8X24_UINT) || f == DXGI_FORMAT_Y416 ||
+      f == DXGI_FORMAT_Y210 || f == DXGI_FORMAT_Y216)
+    return 64;
+  if (inRange(f, DXGI_FORMAT_R10G10B10A2_TYPELESS, DXGI_FORMAT_X24_TYPELESS_G8_UINT) ||
+      inRange(f, DXGI_FORMAT_R9G9B9E5_SHAREDEXP, DXGI_FORMAT_G8R8_G8B8_UNORM) ||
+      inRange(f, DXGI_FORMAT_B8G8R8A8_UNORM, DXGI_FORMAT_B8G8R8X8_UNORM_SRGB) || f == DXGI_FORMAT_AYUV ||
+      f == DXGI_FORMAT_Y410 || f == DXGI_FORMAT_YUY2 || f == kR10G10B10_7E3_A2Float || f == kR10G10B10_6E4_A2Float ||
+      f == kR10G10B10SnormA2Unorm)
     return 32;
-  if (f == 104 || f == 105 || inRange(f, 118, 120) || f == 132) return 24;
-  if (inRange(f, 48, 59) || f == 85 || f == 86 || f == 114 || f == 115 || f == 130 || f == 131)
+  if (f == DXGI_FORMAT_P010 || f == DXGI_FORMAT_P016 || inRange(f, kD16UnormS8Uint, kX16TypelessG8Uint) ||
+      f == DXGI_FORMAT_V408)
+    return 24;
+  if (inRange(f, DXGI_FORMAT_R8G8_TYPELESS, DXGI_FORMAT_R16_SINT) || f == DXGI_FORMAT_B5G6R5_UNORM ||
+      f == DXGI_FORMAT_B5G5R5A1_UNORM || f == DXGI_FORMAT_A8P8 || f == DXGI_FORMAT_B4G4R4A4_UNORM ||
+      f == DXGI_FORMAT_P208 || f == DXGI_FORMAT_V208)
     return 16;
-  if (f == 103 || f == 106 || f == 110) return 12;
-  if (inRange(f, 60, 65) || inRange(f, 73, 78) || inRange(f, 82, 84) || inRange(f, 94, 99) ||
-      inRange(f, 111, 113) || f == 190)
+  if (f == DXGI_FORMAT_NV12 || f == DXGI_FORMAT_420_OPAQUE || f == DXGI_FORMAT_NV11) return 12;
+  if (inRange(f, DXGI_FORMAT_R8_TYPELESS, DXGI_FORMAT_A8_UNORM) ||
+      inRange(f, DXGI_FORMAT_BC2_TYPELESS, DXGI_FORMAT_BC3_UNORM_SRGB) ||
+      inRange(f, DXGI_FORMAT_BC5_TYPELESS, DXGI_FORMAT_BC5_SNORM) ||
+      inRange(f, DXGI_FORMAT_BC6H_TYPELESS, DXGI_FORMAT_BC7_UNORM_SRGB) ||
+      inRange(f, DXGI_FORMAT_AI44, DXGI_FORMAT_P8) || f == kR4G4Unorm)
     return 8;
-  if (inRange(f, 70, 72) || inRange(f, 79, 81)) return 4;
-  if (f == 66) return 1;
+  if (inRange(f, DXGI_FORMAT_BC1_TYPELESS, DXGI_FORMAT_BC1_UNORM_SRGB) ||
+      inRange(f, DXGI_FORMAT_BC4_TYPELESS, DXGI_FORMAT_BC4_SNORM))
+    return 4;
+  if (f == DXGI_FORMAT_R1_UNORM) return 1;
   return 0;
 }
 
 bool isBlockCompressed(std::uint32_t format) {
-  return inRange(format, 70, 84) || inRange(format, 94, 99);
+  return inRange(format, DXGI_FORMAT_BC1_TYPELESS, DXGI_FORMAT_BC5_SNORM) ||
+         inRange(format, DXGI_FORMAT_BC6H_TYPELESS, DXGI_FORMAT_BC7_UNORM_SRGB);
 }
 
 bool hasPlanarLayout(std::uint32_t f) {
-  return inRange(f, 103, 106) || f == 110 || inRange(f, 118, 120) || inRange(f, 130, 132);
+  return inRange(f, DXGI_FORMAT_NV12, DXGI_FORMAT_420_OPAQUE) || f == DXGI_FORMAT_NV11 ||
+         inRange(f, kD16UnormS8Uint, kX16TypelessG8Uint) || inRange(f, DXGI_FORMAT_P208, DXGI_FORMAT_V408);
 }
 
 bool dxgiRowSliceSize(std::uint32_t f, std::uint64_t w, std::uint64_t h, std::uint32_t pitchFlags,
@@ -73,28 +101,28 @@ bool dxgiRowSliceSize(std::uint32_t f, std::uint64_t w, std::uint64_t h, std::ui
     const std::uint64_t down = std::max<std::uint64_t>(1, m.add(h, 3) / 4);
     pitch = m.mul(across, blockBytes(f));
     slice = m.mul(pitch, down);
-  } else if (f == 68 || f == 69 || f == 107) {
+  } else if (f == DXGI_FORMAT_R8G8_B8G8_UNORM || f == DXGI_FORMAT_G8R8_G8B8_UNORM || f == DXGI_FORMAT_YUY2) {
     pitch = m.mul(halfWidth, 4);
     slice = m.mul(pitch, h);
-  } else if (f == 108 || f == 109) {
+  } else if (f == DXGI_FORMAT_Y210 || f == DXGI_FORMAT_Y216) {
     pitch = m.mul(halfWidth, 8);
     slice = m.mul(pitch, h);
-  } else if (f == 103 || f == 106) {
+  } else if (f == DXGI_FORMAT_NV12 || f == DXGI_FORMAT_420_OPAQUE) {
     pitch = m.alignUp(w, 2);
     slice = m.mul(pitch, m.add(h, halfHeightUp));
-  } else if (f == 104 || f == 105 || inRange(f, 118, 120)) {
+  } else if (f == DXGI_FORMAT_P010 || f == DXGI_FORMAT_P016 || inRange(f, kD16UnormS8Uint, kX16TypelessG8Uint)) {
     pitch = m.mul(halfWidth, 4);
     slice = m.mul(pitch, m.add(h, halfHeightUp));
-  } else if (f == 110) {
+  } else if (f == DXGI_FORMAT_NV11) {
     pitch = m.alignUp(w, 4);
     slice = m.mul(m.mul(pitch, h), 2);
-  } else if (f == 130) {
+  } else if (f == DXGI_FORMAT_P208) {
     pitch = m.alignUp(w, 2);
     slice = m.mul(m.mul(pitch, h), 2);
-  } else if (f == 131) {
+  } else if (f == DXGI_FORMAT_V208) {
     pitch = w;
     slice = m.mul(w, m.add(h, m.alignUp(h, 2)));
-  } else if (f == 132) {
+  } else if (f == DXGI_FORMAT_V408) {
     pitch = w;
     slice = m.mul(w, m.add(h, m.mul(h / 2, 4)));
   } else {
@@ -109,22 +137,23 @@ bool dxgiRowSliceSize(std::uint32_t f, std::uint64_t w, std::uint64_t h, std::ui
 
 std::uint64_t dxgiRowCount(std::uint32_t f, std::uint64_t h) {
   if (isBlockCompressed(f)) return std::max<std::uint64_t>(1, (h + 3) / 4);
-  if (inRange(f, 103, 106) || inRange(f, 118, 120)) return h + (h + 1) / 2;
-  if (f == 110 || f == 130) return h * 2;
-  if (f == 131) return h + ((h + 1) & ~std::uint64_t{1});
-  if (f == 132) return h + (h / 2) * 4;
+  if (inRange(f, DXGI_FORMAT_NV12, DXGI_FORMAT_420_OPAQUE) || inRange(f, kD16UnormS8Uint, kX16TypelessG8Uint))
+    return h + (h + 1) / 2;
+  if (f == DXGI_FORMAT_NV11 || f == DXGI_FORMAT_P208) return h * 2;
+  if (f == DXGI_FORMAT_V208) return h + ((h + 1) & ~std::uint64_t{1});
+  if (f == DXGI_FORMAT_V408) return h + (h / 2) * 4;
   return h;
 }
 
 std::uint32_t toSrgbFormat(std::uint32_t f) {
   switch (f) {
-    case 28: return 29;
-    case 71: return 72;
-    case 74: return 75;
-    case 77: return 78;
-    case 87: return 91;
-    case 88: return 93;
-    case 98: return 99;
+    case DXGI_FORMAT_R8G8B8A8_UNORM: return DXGI_FORMAT_R8G8B8A8_UNORM_SRGB;
+    case DXGI_FORMAT_BC1_UNORM: return DXGI_FORMAT_BC1_UNORM_SRGB;
+    case DXGI_FORMAT_BC2_UNORM: return DXGI_FORMAT_BC2_UNORM_SRGB;
+    case DXGI_FORMAT_BC3_UNORM: return DXGI_FORMAT_BC3_UNORM_SRGB;
+    case DXGI_FORMAT_B8G8R8A8_UNORM: return DXGI_FORMAT_B8G8R8A8_UNORM_SRGB;
+    case DXGI_FORMAT_B8G8R8X8_UNORM: return DXGI_FORMAT_B8G8R8X8_UNORM_SRGB;
+    case DXGI_FORMAT_BC7_UNORM: return DXGI_FORMAT_BC7_UNORM_SRGB;
     default: return f;
   }
 }

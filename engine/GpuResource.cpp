@@ -153,6 +153,10 @@ std::int32_t GpuResource::blockDimension() const { return formatBlockBytes(desc.
 
 void GpuResource::setResource(ID3D11Resource* wrapped) { resource = wrapped; }
 
+void GpuResource::setName(const std::string& name) {
+  if (resource) resource->SetPrivateData(WKPDID_D3DDebugObjectName, static_cast<UINT>(name.size()), name.data());
+}
+
 ID3D11ShaderResourceView* GpuResource::shaderResourceView() {
   if (shaderView || !(desc.flags & kResourceTexture)) return shaderView.get();
   D3D11_SHADER_RESOURCE_VIEW_DESC d = {};

@@ -8,6 +8,7 @@
 #include "platform/D3D11Ref.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class Adapter;
@@ -39,6 +40,9 @@ public:
   ID3D11ShaderResourceView* shaderResourceView();
   ID3D11RenderTargetView* renderTargetView(std::int32_t arraySlice);
   ID3D11DepthStencilView* depthStencilView();
+
+  // Names the device resource for a debug device's messages and for debuggers.
+  void setName(const std::string& name);
 
   // Wraps a device resource: releases the one held and keeps a reference of its own.
   void setResource(ID3D11Resource* wrapped);

@@ -8,6 +8,9 @@ class GpuResource;
 
 using ClearFlags = std::uint32_t;
 
+// Colour targets of one pass.
+constexpr int kMaxColorTargets = 4;
+
 constexpr ClearFlags kClearColor = 0x1;
 constexpr ClearFlags kClearDepthStencil = 0x2;
 
@@ -21,7 +24,7 @@ struct RenderTargetSet {
                   std::int32_t slice);
 
   GpuResource* depth = nullptr;
-  GpuResource* color[4] = {};
+  GpuResource* color[kMaxColorTargets] = {};
   ClearFlags clearFlags = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;

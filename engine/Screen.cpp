@@ -69,7 +69,7 @@ void Screen::initialize(const AppSettings& newSettings) {
   KX_CHECK(currentAdapter == nullptr, "a second Adapter while one exists");
   adapter = std::make_unique<Adapter>();
   currentAdapter = adapter.get();
-  adapter->createDevice();
+  adapter->createDevice((settings.flags & AppFlagDeviceDebug) != 0);
 
   const bool fullscreen = (settings.flags & AppFlagFullscreen) != 0;
   DXGI_SWAP_CHAIN_DESC desc{};
@@ -108,6 +108,7 @@ void Screen::createTargets() {
   backDesc.height = settings.height;
   backBuffer = std::make_unique<GpuResource>(adapter.get(), backDesc);
   backBuffer->setResource(texture.get());
+  backBuffer->setName("back buffer");
 
   if (settings.depthFormat != kFormatNone) {
     GpuResourceDesc depthDesc;
@@ -116,5 +117,6 @@ void Screen::createTargets() {
     depthDesc.width = settings.width;
     depthDesc.height = settings.height;
     depthBuffer = std::make_unique<GpuResource>(adapter.get(), depthDesc);
+    depthBuffer->setName("depth buffer");
   }
 }

@@ -2,6 +2,7 @@
 // Compiled bytecode of one shader stage.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A stage mask has bit k set for stage kind k.
@@ -14,4 +15,5 @@ constexpr std::uint32_t stageBit(ShaderStageKind kind) { return 1u << static_cas
 struct ShaderBlob {
   std::vector<std::uint8_t> bytes;
   ShaderStageKind stage = ShaderStageKind::None;
+  std::string name;  // the stage file or source it came from, for the device's object names
 };

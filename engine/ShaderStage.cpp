@@ -28,4 +28,6 @@ ShaderStage::ShaderStage(Adapter* owner, const ShaderBlob& blob) : adapter(owner
     case ShaderStageKind::Compute: shader = createStage(device, &ID3D11Device::CreateComputeShader, blob); break;
     default: kestrix::programmingError("shader stage kind outside 0-5", __FILE__, __LINE__);
   }
+  if (!blob.name.empty())
+    shader->SetPrivateData(WKPDID_D3DDebugObjectName, static_cast<UINT>(blob.name.size()), blob.name.data());
 }

@@ -1,22 +1,24 @@
 #include "engine/WicFormatTable.h"
 
+#include "platform/DxgiFormat.h"
+
 const WicDxgiPair wicFormatTable[kWicFormatCount] = {
-    {GUID_WICPixelFormat128bppRGBAFloat, 2},
-    {GUID_WICPixelFormat64bppRGBAHalf, 10},
-    {GUID_WICPixelFormat64bppRGBA, 11},
-    {GUID_WICPixelFormat32bppRGBA, 28},
-    {GUID_WICPixelFormat32bppBGRA, 87},
-    {GUID_WICPixelFormat32bppBGR, 88},
-    {GUID_WICPixelFormat32bppRGBA1010102XR, 89},
-    {GUID_WICPixelFormat32bppRGBA1010102, 24},
-    {GUID_WICPixelFormat16bppBGRA5551, 86},
-    {GUID_WICPixelFormat16bppBGR565, 85},
-    {GUID_WICPixelFormat32bppGrayFloat, 41},
-    {GUID_WICPixelFormat16bppGrayHalf, 54},
-    {GUID_WICPixelFormat16bppGray, 56},
-    {GUID_WICPixelFormat8bppGray, 61},
-    {GUID_WICPixelFormat8bppAlpha, 65},
-    {GUID_WICPixelFormatBlackWhite, 66},
+    {GUID_WICPixelFormat128bppRGBAFloat, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    {GUID_WICPixelFormat64bppRGBAHalf, DXGI_FORMAT_R16G16B16A16_FLOAT},
+    {GUID_WICPixelFormat64bppRGBA, DXGI_FORMAT_R16G16B16A16_UNORM},
+    {GUID_WICPixelFormat32bppRGBA, DXGI_FORMAT_R8G8B8A8_UNORM},
+    {GUID_WICPixelFormat32bppBGRA, DXGI_FORMAT_B8G8R8A8_UNORM},
+    {GUID_WICPixelFormat32bppBGR, DXGI_FORMAT_B8G8R8X8_UNORM},
+    {GUID_WICPixelFormat32bppRGBA1010102XR, DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM},
+    {GUID_WICPixelFormat32bppRGBA1010102, DXGI_FORMAT_R10G10B10A2_UNORM},
+    {GUID_WICPixelFormat16bppBGRA5551, DXGI_FORMAT_B5G5R5A1_UNORM},
+    {GUID_WICPixelFormat16bppBGR565, DXGI_FORMAT_B5G6R5_UNORM},
+    {GUID_WICPixelFormat32bppGrayFloat, DXGI_FORMAT_R32_FLOAT},
+    {GUID_WICPixelFormat16bppGrayHalf, DXGI_FORMAT_R16_FLOAT},
+    {GUID_WICPixelFormat16bppGray, DXGI_FORMAT_R16_UNORM},
+    {GUID_WICPixelFormat8bppGray, DXGI_FORMAT_R8_UNORM},
+    {GUID_WICPixelFormat8bppAlpha, DXGI_FORMAT_A8_UNORM},
+    {GUID_WICPixelFormatBlackWhite, DXGI_FORMAT_R1_UNORM},
 };
 
 const WicConversionPair wicConversionTable[kWicConversionCount] = {
@@ -63,24 +65,24 @@ const WicConversionPair wicConversionTable[kWicConversionCount] = {
 std::uint32_t dxgiForWicGuid(REFWICPixelFormatGUID format, bool isVersion2) {
   for (const WicDxgiPair& pair : wicFormatTable)
     if (pair.wic == format) return pair.dxgi;
-  if (isVersion2 && format == GUID_WICPixelFormat96bppRGBFloat) return 6;
-  return 0;
+  if (isVersion2 && format == GUID_WICPixelFormat96bppRGBFloat) return DXGI_FORMAT_R32G32B32_FLOAT;
+  return DXGI_FORMAT_UNKNOWN;
 }
 
 bool wicGuidForDxgi(std::uint32_t dxgi, WICPixelFormatGUID& format, bool allowBgra,
                     bool isVersion2) {
   switch (dxgi) {
-    case 6:
+    case DXGI_FORMAT_R32G32B32_FLOAT:
       if (!isVersion2) return false;
       format = GUID_WICPixelFormat96bppRGBFloat;
       return true;
-    case 28: case 29:
+    case DXGI_FORMAT_R8G8B8A8_UNORM: case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
       format = allowBgra ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat32bppRGBA;
       return true;
-    case 40: format = GUID_WICPixelFormat32bppGrayFloat; return true;
-    case 55: format = GUID_WICPixelFormat16bppGray; return true;
-    case 91: format = GUID_WICPixelFormat32bppBGRA; return true;
-    case 93: format = GUID_WICPixelFormat32bppBGR; return true;
+    case DXGI_FORMAT_D32_FLOAT: format = GUID_WICPixelFormat32bppGrayFloat; return true;
+    case DXGI_FORMAT_D16_UNORM: format = GUID_WICPixelFormat16bppGray; return true;
+    case DXGI_FORMAT_B8G8R8A8_UNORM_SRGB: format = GUID_WICPixelFormat32bppBGRA; return true;
+    case DXGI_FORMAT_B8G8R8X8_UNORM_SRGB: format = GUID_WICPixelFormat32bppBGR; return true;
     default: break;
   }
   for (const WicDxgiPair& pair : wicFormatTable) {
@@ -96,10 +98,10 @@ std::uint32_t chooseDxgiForWic(REFWICPixelFormatGUID format, std::uint32_t readF
                                bool isVersion2, WICPixelFormatGUID& conversion) {
   conversion = GUID_NULL;
   std::uint32_t dxgi = dxgiForWicGuid(format, isVersion2);
-  if (dxgi == 0) {
+  if (dxgi == DXGI_FORMAT_UNKNOWN) {
     if (format == GUID_WICPixelFormat96bppRGBFixedPoint) {
       conversion = isVersion2 ? GUID_WICPixelFormat96bppRGBFloat : GUID_WICPixelFormat128bppRGBAFloat;
-      dxgi = isVersion2 ? 6 : 2;
+      dxgi = isVersion2 ? DXGI_FORMAT_R32G32B32_FLOAT : DXGI_FORMAT_R32G32B32A32_FLOAT;
     } else {
       for (const WicConversionPair& pair : wicConversionTable) {
         if (pair.source == format) {
@@ -109,31 +111,31 @@ std::uint32_t chooseDxgiForWic(REFWICPixelFormatGUID format, std::uint32_t readF
         }
       }
     }
-    if (dxgi == 0) return 0;
+    if (dxgi == DXGI_FORMAT_UNKNOWN) return DXGI_FORMAT_UNKNOWN;
   }
   switch (dxgi) {
-    case 66:
+    case DXGI_FORMAT_R1_UNORM:
       if (!(readFlags & kWicAllowMonochrome)) {
         conversion = GUID_WICPixelFormat8bppGray;
-        dxgi = 61;
+        dxgi = DXGI_FORMAT_R8_UNORM;
       }
       break;
-    case 85: case 86:
+    case DXGI_FORMAT_B5G6R5_UNORM: case DXGI_FORMAT_B5G5R5A1_UNORM:
       if (readFlags & kWicNo16Bit) {
         conversion = GUID_WICPixelFormat32bppRGBA;
-        dxgi = 28;
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM;
       }
       break;
-    case 87: case 88:
+    case DXGI_FORMAT_B8G8R8A8_UNORM: case DXGI_FORMAT_B8G8R8X8_UNORM:
       if (readFlags & kWicForceRgba) {
         conversion = GUID_WICPixelFormat32bppRGBA;
-        dxgi = 28;
+        dxgi = DXGI_FORMAT_R8G8B8A8_UNORM;
       }
       break;
-    case 89:
+    case DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM:
       if (readFlags & kWicNoXrBias) {
         conversion = GUID_WICPixelFormat32bppRGBA1010102;
-        dxgi = 24;
+        dxgi = DXGI_FORMAT_R10G10B10A2_UNORM;
       }
       break;
     default:

@@ -590,8 +590,15 @@ struct ID3D11Device;
 struct ID3D11ClassLinkage;
 struct ID3D11ClassInstance;
 
+// The private-data GUID of an object's name: a debug device labels the object's GL object
+// with it, so that the driver's messages name it.
+inline constexpr GUID WKPDID_D3DDebugObjectName = {0x6b1e1001, 0x4a1d, 0x4c6e, {0x9d, 0x20, 0x44, 0x42, 0x47, 0x4e, 0x41, 0x4d}};
+
 struct ID3D11DeviceChild : IUnknown {
   virtual void GetDevice(ID3D11Device** device) = 0;
+  virtual HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) = 0;
+  // The data is copied; null data removes the entry.
+  virtual HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) = 0;
 };
 
 struct ID3D11Resource : ID3D11DeviceChild {

@@ -24,6 +24,11 @@ public:
   void unmap();
   void copyFrom(const D3D11Buffer& source);
 
+protected:
+  void labelGlObject(const std::string& name) override {
+    if (name_) glObjectLabel(GL_BUFFER, name_, static_cast<GLsizei>(name.size()), name.data());
+  }
+
 private:
   D3D11Buffer(std::shared_ptr<GlDevice> gl, const D3D11_BUFFER_DESC& desc) : D3D11DeviceChild(std::move(gl)), desc_(desc) {}
 

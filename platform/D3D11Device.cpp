@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-D3D11Device* D3D11Device::create() {
-  auto gl = GlDevice::create();
+D3D11Device* D3D11Device::create(bool debug) {
+  auto gl = GlDevice::create(debug);
   return gl ? new D3D11Device(std::move(gl)) : nullptr;
 }
 
@@ -153,7 +153,7 @@ HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMO
   }
   if (featureLevel) *featureLevel = level;
   if (!device && !immediateContext) return S_FALSE;
-  D3D11Device* created = D3D11Device::create();
+  D3D11Device* created = D3D11Device::create((flags & D3D11_CREATE_DEVICE_DEBUG) != 0);
   if (!created) return DXGI_ERROR_UNSUPPORTED;
   created->featureLevel = level;
   if (immediateContext) created->GetImmediateContext(immediateContext);

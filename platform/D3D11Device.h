@@ -15,7 +15,8 @@ inline constexpr IID IID_HalvaneD3D11Device = {0x6b1e10ff, 0x4a1d, 0x4c6e, {0x9d
 class D3D11Device final : public RefCounted<ID3D11Device> {
 public:
   // Null when no GL 4.5 core context can be made.
-  static D3D11Device* create();
+  // debug: a debug context, its driver messages in the layer's log.
+  static D3D11Device* create(bool debug);
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
 

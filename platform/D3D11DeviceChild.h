@@ -4,9 +4,11 @@
 // objects can always be deleted in their own context.
 
 #include "platform/D3D11.h"
+#include "platform/D3D11PrivateData.h"
 #include "platform/GlDevice.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 template <class Interface, const IID&... interfaceIds>
@@ -31,10 +33,29 @@ public:
     if (*device) (*device)->AddRef();
   }
 
+  HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override {
+    return privateData_.get(guid, dataSize, data);
+  }
+
+  HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override {
+    privateData_.set(guid, dataSize, data);
+    if (guid == WKPDID_D3DDebugObjectName && data) {
+      gl_->makeCurrent();
+      labelGlObject(std::string(static_cast<const char*>(data), dataSize));
+    }
+    return S_OK;
+  }
+
   GlDevice& gl() const { return *gl_; }
 
 protected:
+  // Gives the GL object behind this one the name (objects without one have nothing to label).
+  virtual void labelGlObject(const std::string&) {}
+
   std::shared_ptr<GlDevice> gl_;
+
+private:
+  D3D11PrivateData privateData_;
 };
 
 // Hands a new object to a COM out-parameter (or drops it when the caller passed null, which is

@@ -151,8 +151,8 @@ void D3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topolog
 // ---------------------------------------------------------------------------------------------
 // Shader stages
 
-void D3D11DeviceContext::setShader(UINT stage, ID3D11DeviceChild* shader, const GlShaderProgram* program) {
-  Stage& s = stages_[stage];
+void D3D11DeviceContext::setShader(GlStage kind, ID3D11DeviceChild* shader, const GlShaderProgram* program) {
+  Stage& s = stage(kind);
   if (!rebind(s.shader, shader)) return;
   s.program = program;
   s.programDirty = true;
@@ -165,41 +165,41 @@ const GlShaderProgram* programOf(Interface* shader) {
 }
 
 void D3D11DeviceContext::VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const*, UINT) {
-  setShader(0, shader, programOf<D3D11VertexShaderObject>(shader));
+  setShader(GlStage::Vertex, shader, programOf<D3D11VertexShaderObject>(shader));
 }
 void D3D11DeviceContext::HSSetShader(ID3D11HullShader* shader, ID3D11ClassInstance* const*, UINT) {
-  setShader(1, shader, programOf<D3D11HullShaderObject>(shader));
+  setShader(GlStage::Hull, shader, programOf<D3D11HullShaderObject>(shader));
 }
 void D3D11DeviceContext::DSSetShader(ID3D11DomainShader* shader, ID3D11ClassInstance* const*, UINT) {
-  setShader(2, shader, programOf<D3D11DomainShaderObject>(shader));
+  setShader(GlStage::Domain, shader, programOf<D3D11DomainShaderObject>(shader));
 }
 void D3D11DeviceContext::GSSetShader(ID3D11GeometryShader* shader, ID3D11ClassInstance* const*, UINT) {
-  setShader(3, shader, programOf<D3D11GeometryShaderObject>(shader));
+  setShader(GlStage::Geometry, shader, programOf<D3D11GeometryShaderObject>(shader));
 }
 void D3D11DeviceContext::PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const*, UINT) {
-  setShader(4, shader, programOf<D3D11PixelShaderObject>(shader));
+  setShader(GlStage::Pixel, shader, programOf<D3D11PixelShaderObject>(shader));
 }
 
-void D3D11DeviceContext::setConstantBuffers(UINT stage, UINT start, UINT count, ID3D11Buffer* const* buffers) {
+void D3D11DeviceContext::setConstantBuffers(GlStage kind, UINT start, UINT count, ID3D11Buffer* const* buffers) {
   if (start >= kGlConstantBufferSlots || !buffers) return;
   count = std::min(count, kGlConstantBufferSlots - start);
-  Stage& s = stages_[stage];
+  Stage& s = stage(kind);
   for (UINT i = 0; i < count; ++i)
     if (rebind(s.constantBuffers[start + i], buffers[i])) s.dirtyConstantBuffers |= 1u << (start + i);
 }
 
-void D3D11DeviceContext::setViews(UINT stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views) {
+void D3D11DeviceContext::setViews(GlStage kind, UINT start, UINT count, ID3D11ShaderResourceView* const* views) {
   if (start >= kGlShaderResourceSlots || !views) return;
   count = std::min(count, kGlShaderResourceSlots - start);
-  Stage& s = stages_[stage];
+  Stage& s = stage(kind);
   for (UINT i = 0; i < count; ++i)
     if (rebind(s.views[start + i], views[i])) s.texturesDirty = true;
 }
 
-void D3D11DeviceContext::setSamplers(UINT stage, UINT start, UINT count, ID3D11SamplerState* const* samplers) {
+void D3D11DeviceContext::setSamplers(GlStage kind, UINT start, UINT count, ID3D11SamplerState* const* samplers) {
   if (start >= kGlSamplerSlots || !samplers) return;
   count = std::min(count, kGlSamplerSlots - start);
-  Stage& s = stages_[stage];
+  Stage& s = stage(kind);
   for (UINT i = 0; i < count; ++i)
     if (rebind(s.samplers[start + i], samplers[i])) s.texturesDirty = true;
 }
@@ -317,8 +317,8 @@ void D3D11DeviceContext::bindFramebuffer() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, any ? gl_->framebuffer(key) : 0);
 }
 
-void D3D11DeviceContext::bindTextures(UINT stage) {
-  Stage& s = stages_[stage];
+void D3D11DeviceContext::bindTextures(UINT index) {
+  Stage& s = stages_[index];
   s.texturesDirty = false;
   if (!s.program || s.program->samplers.empty()) return;
   GLuint textures[kGlShaderResourceSlots];
@@ -364,19 +364,19 @@ bool D3D11DeviceContext::refuse(const std::string& why) {
 
 bool D3D11DeviceContext::prepareDraw(bool indexed) {
   const GLenum mode = primitiveMode(topology_);
-  if (!stages_[0].program) return refuse("no vertex stage is bound");
+  if (!stage(GlStage::Vertex).program) return refuse("no vertex stage is bound");
   if (mode == kNoPrimitive) return refuse("no primitive topology is set");
   if (indexed && !indexBuffer_) return refuse("an indexed draw with no index buffer bound");
-  const bool tessellating = stages_[1].program && stages_[2].program;
+  const bool tessellating = stage(GlStage::Hull).program && stage(GlStage::Domain).program;
   if ((mode == GL_PATCHES) != tessellating) return refuse("a patch list topology needs hull and domain stages, and they need it");
-  const GlShaderProgram* geometry = stages_[3].program;
+  const GlShaderProgram* geometry = stage(GlStage::Geometry).program;
   if (geometry && !tessellating && geometry->inputPrimitive != primitiveClass(mode))
     return refuse(std::string("the geometry stage takes ") + primitiveName(geometry->inputPrimitive) +
                   ", the topology gives " + primitiveName(primitiveClass(mode)));
   gl_->makeCurrent();
   if (std::any_of(stages_.begin(), stages_.end(), [](const Stage& s) { return s.programDirty; })) {
     GlPipelineCache::Stages chain{};
-    for (UINT i = 0; i < kStages; ++i) chain[i] = stages_[i].program;
+    for (UINT i = 0; i < kGlGraphicsStages; ++i) chain[i] = stages_[i].program;
     std::string why;
     const GLuint pipeline = gl_->pipelines.pipeline(*gl_, chain, &why);
     if (!pipeline) return refuse(why);
@@ -394,7 +394,7 @@ bool D3D11DeviceContext::prepareDraw(bool indexed) {
     }
     if (viewportCount_ == 0) glViewportIndexedf(0, 0, 0, 0, 0);
   }
-  for (UINT i = 0; i < kStages; ++i) {
+  for (UINT i = 0; i < kGlGraphicsStages; ++i) {
     Stage& s = stages_[i];
     while (s.dirtyConstantBuffers) {
       const int slot = __builtin_ctz(s.dirtyConstantBuffers);
@@ -423,7 +423,7 @@ bool D3D11DeviceContext::prepareDraw(bool indexed) {
   }
   if (tessellating) glPatchParameteri(GL_PATCH_VERTICES, static_cast<GLint>(topology_ - 32));
   applyFixedFunction();
-  if (!stages_[4].program) {
+  if (!stage(GlStage::Pixel).program) {
     // Without a pixel stage Direct3D writes no colour; GL would write undefined values.
     for (GLuint i = 0; i < kGlColorTargets; ++i) glColorMaski(i, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     appliedBlend_ = nullptr;

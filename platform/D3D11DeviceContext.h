@@ -3,6 +3,7 @@
 // does); a draw hands the GL what changed since the previous draw.
 
 #include "platform/D3D11.h"
+#include "platform/D3D11PrivateData.h"
 #include "platform/D3D11Ref.h"
 #include "platform/GlDevice.h"
 
@@ -28,6 +29,13 @@ public:
   ULONG AddRef() override { return owner_.AddRef(); }
   ULONG Release() override { return owner_.Release(); }
   void GetDevice(ID3D11Device** device) override;
+  HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override {
+    return privateData_.get(guid, dataSize, data);
+  }
+  HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override {
+    privateData_.set(guid, dataSize, data);
+    return S_OK;
+  }
 
   void IASetInputLayout(ID3D11InputLayout* layout) override;
   void IASetVertexBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer* const* buffers, const UINT* strides,
@@ -41,23 +49,23 @@ public:
   void GSSetShader(ID3D11GeometryShader* shader, ID3D11ClassInstance* const*, UINT) override;
   void PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const*, UINT) override;
 
-  void VSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(0, start, count, buffers); }
-  void HSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(1, start, count, buffers); }
-  void DSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(2, start, count, buffers); }
-  void GSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(3, start, count, buffers); }
-  void PSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(4, start, count, buffers); }
+  void VSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(GlStage::Vertex, start, count, buffers); }
+  void HSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(GlStage::Hull, start, count, buffers); }
+  void DSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(GlStage::Domain, start, count, buffers); }
+  void GSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(GlStage::Geometry, start, count, buffers); }
+  void PSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override { setConstantBuffers(GlStage::Pixel, start, count, buffers); }
 
-  void VSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(0, start, count, views); }
-  void HSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(1, start, count, views); }
-  void DSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(2, start, count, views); }
-  void GSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(3, start, count, views); }
-  void PSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(4, start, count, views); }
+  void VSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(GlStage::Vertex, start, count, views); }
+  void HSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(GlStage::Hull, start, count, views); }
+  void DSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(GlStage::Domain, start, count, views); }
+  void GSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(GlStage::Geometry, start, count, views); }
+  void PSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override { setViews(GlStage::Pixel, start, count, views); }
 
-  void VSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(0, start, count, samplers); }
-  void HSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(1, start, count, samplers); }
-  void DSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(2, start, count, samplers); }
-  void GSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(3, start, count, samplers); }
-  void PSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(4, start, count, samplers); }
+  void VSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(GlStage::Vertex, start, count, samplers); }
+  void HSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(GlStage::Hull, start, count, samplers); }
+  void DSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(GlStage::Domain, start, count, samplers); }
+  void GSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(GlStage::Geometry, start, count, samplers); }
+  void PSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override { setSamplers(GlStage::Pixel, start, count, samplers); }
 
   void RSSetState(ID3D11RasterizerState* state) override;
   void RSSetViewports(UINT numViewports, const D3D11_VIEWPORT* viewports) override;
@@ -88,33 +96,34 @@ public:
   void invalidateState();
 
 private:
-  static constexpr UINT kStages = 5;
   static constexpr UINT kVertexSlots = 16;
   static constexpr UINT kNoState = 0;
 
   struct Stage {
     D3D11Ref<ID3D11DeviceChild> shader;
     const GlShaderProgram* program = nullptr;
-    std::array<D3D11Ref<ID3D11Buffer>, 14> constantBuffers;
-    std::array<D3D11Ref<ID3D11ShaderResourceView>, 16> views;
-    std::array<D3D11Ref<ID3D11SamplerState>, 16> samplers;
+    std::array<D3D11Ref<ID3D11Buffer>, kGlConstantBufferSlots> constantBuffers;
+    std::array<D3D11Ref<ID3D11ShaderResourceView>, kGlShaderResourceSlots> views;
+    std::array<D3D11Ref<ID3D11SamplerState>, kGlSamplerSlots> samplers;
     UINT dirtyConstantBuffers = 0;  // bit per slot
     bool programDirty = true;
     bool texturesDirty = true;
   };
 
-  void setShader(UINT stage, ID3D11DeviceChild* shader, const GlShaderProgram* program);
-  void setConstantBuffers(UINT stage, UINT start, UINT count, ID3D11Buffer* const* buffers);
-  void setViews(UINT stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views);
-  void setSamplers(UINT stage, UINT start, UINT count, ID3D11SamplerState* const* samplers);
+  Stage& stage(GlStage kind) { return stages_[static_cast<UINT>(kind)]; }
+  void setShader(GlStage kind, ID3D11DeviceChild* shader, const GlShaderProgram* program);
+  void setConstantBuffers(GlStage kind, UINT start, UINT count, ID3D11Buffer* const* buffers);
+  void setViews(GlStage kind, UINT start, UINT count, ID3D11ShaderResourceView* const* views);
+  void setSamplers(GlStage kind, UINT start, UINT count, ID3D11SamplerState* const* samplers);
   bool prepareDraw(bool indexed);
   // Logs the reason the first time it is given; false.
   bool refuse(const std::string& why);
-  void bindTextures(UINT stage);
+  void bindTextures(UINT index);
   void bindFramebuffer();
   void applyFixedFunction();
 
   ID3D11Device& owner_;
+  D3D11PrivateData privateData_;
   std::shared_ptr<GlDevice> gl_;
   D3D11Ref<ID3D11RasterizerState> defaultRasterizer_;
   D3D11Ref<ID3D11BlendState> defaultBlend_;
@@ -136,7 +145,7 @@ private:
   bool vertexBuffersDirty_ = true;
   bool indexBufferDirty_ = true;
 
-  std::array<Stage, kStages> stages_;
+  std::array<Stage, kGlGraphicsStages> stages_;
 
   // Rasteriser and output merger
   D3D11Ref<ID3D11RasterizerState> rasterizer_;

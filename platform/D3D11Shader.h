@@ -23,6 +23,11 @@ public:
 
   const GlShaderProgram& program() const { return *program_; }
 
+protected:
+  void labelGlObject(const std::string& name) override {
+    glObjectLabel(GL_PROGRAM, program_->program, static_cast<GLsizei>(name.size()), name.data());
+  }
+
 private:
   using D3D11DeviceChild<Interface, interfaceId>::D3D11DeviceChild;
   std::shared_ptr<GlShaderProgram> program_;

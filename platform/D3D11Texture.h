@@ -28,6 +28,11 @@ public:
 
   GlTexture& storage() { return storage_; }
 
+protected:
+  void labelGlObject(const std::string& name) override {
+    if (storage_.name()) glObjectLabel(GL_TEXTURE, storage_.name(), static_cast<GLsizei>(name.size()), name.data());
+  }
+
 private:
   D3D11Texture(std::shared_ptr<GlDevice> gl, const Desc& desc)
       : D3D11DeviceChild<Interface, interfaceId, IID_ID3D11Resource>(std::move(gl)), desc_(desc) {}

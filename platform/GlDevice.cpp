@@ -30,7 +30,7 @@ void keepFreedHeapForTheDriver() {
 
 }  // namespace
 
-std::shared_ptr<GlDevice> GlDevice::create() {
+std::shared_ptr<GlDevice> GlDevice::create(bool debug) {
   keepFreedHeapForTheDriver();
   std::shared_ptr<GlDevice> device(new GlDevice());
   // SDL video and the GL library stay loaded for the process: SDL would unload the library with
@@ -44,6 +44,7 @@ std::shared_ptr<GlDevice> GlDevice::create() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
   device->window_ = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!device->window_) {
     glLayerLog("hidden window creation failed: %s", SDL_GetError());
@@ -59,6 +60,8 @@ std::shared_ptr<GlDevice> GlDevice::create() {
     glLayerLog("OpenGL 4.5 is required, the driver offers %d.%d", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
     return nullptr;
   }
+
+  if (debug) logDriverMessages();
 
   // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
   // values that are not interpolated taken from the first vertex of a primitive.

@@ -52,8 +52,9 @@ private:
 
 class GlDevice {
 public:
-  // Null (with a log line) when no OpenGL 4.5 core context can be made.
-  static std::shared_ptr<GlDevice> create();
+  // Null (with a log line) when no OpenGL 4.5 core context can be made. A debug device has a
+  // debug context whose driver messages go to the layer's log.
+  static std::shared_ptr<GlDevice> create(bool debug);
   ~GlDevice();
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;

@@ -4,6 +4,8 @@
 #include "engine/Shader.h"
 #include "toolkit/PassSetup.h"
 
+#include <string>
+
 void GBuffer::create(Adapter* adapter, std::int32_t width, std::int32_t height) {
   for (std::unique_ptr<GpuResource>& texture : textures) texture.reset();
   GpuResourceDesc desc{};
@@ -13,7 +15,10 @@ void GBuffer::create(Adapter* adapter, std::int32_t width, std::int32_t height) 
   desc.height = height;
   desc.mipLevels = 1;
   desc.arraySize = 1;
-  for (std::unique_ptr<GpuResource>& texture : textures) texture = std::make_unique<GpuResource>(adapter, desc);
+  for (int i = 0; i < kTextureCount; ++i) {
+    textures[i] = std::make_unique<GpuResource>(adapter, desc);
+    textures[i]->setName("G-buffer texture " + std::to_string(i));
+  }
 }
 
 void GBuffer::bind(Shader& shader) const {

@@ -98,6 +98,7 @@ ShaderBlob* loadShaderBlob(ShaderStageKind stage, const std::string& key) {
   auto blob = std::make_unique<ShaderBlob>();
   blob->bytes = std::move(bytes);
   blob->stage = stage;
+  blob->name = path;
   return (shaderBlobRegistry[key] = std::move(blob)).get();
 }
 
@@ -106,6 +107,7 @@ ShaderBlob* compileShaderBlob(ShaderStageKind stage, const std::string& key, con
   if (const auto found = shaderBlobRegistry.find(key); found != shaderBlobRegistry.end()) found->second.reset();
   std::unique_ptr<ShaderBlob> blob = compileShader(stage, profile.c_str(), text, entry);
   if (!blob) return nullptr;
+  blob->name = key;
   return (shaderBlobRegistry[key] = std::move(blob)).get();
 }
 

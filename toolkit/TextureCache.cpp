@@ -97,6 +97,7 @@ GpuResource* loadCachedTexture(Adapter* adapter, const char* name, Decoder decod
   desc.mipLevels = static_cast<std::int32_t>(info.mipLevels);
   std::unique_ptr<GpuResource>& entry = textureCache[key];
   entry = std::make_unique<GpuResource>(adapter, desc, image.pixels(), static_cast<std::size_t>(image.totalBytes()));
+  entry->setName(path);
   return entry.get();
 }
 

@@ -12,6 +12,8 @@ public:
   ULONG AddRef() override { return ++refs; }
   ULONG Release() override { return --refs; }
   void GetDevice(ID3D11Device** device) override { *device = nullptr; }
+  HRESULT GetPrivateData(REFGUID, UINT*, void*) override { return DXGI_ERROR_NOT_FOUND; }
+  HRESULT SetPrivateData(REFGUID, UINT, const void*) override { return S_OK; }
 
   MOCK_METHOD(void, IASetInputLayout, (ID3D11InputLayout*), (override));
   MOCK_METHOD(void, IASetVertexBuffers, (UINT, UINT, ID3D11Buffer* const*, const UINT*, const UINT*), (override));

@@ -21,7 +21,7 @@ public:
   static constexpr int kHeight = 48;
 
 protected:
-  static void SetUpTestSuite() { suiteScreen = openHeadlessScreen(kWidth, kHeight, windowProc); }
+  static void SetUpTestSuite() { suiteScreen = openHeadlessScreen(kWidth, kHeight, windowProc, AppFlagDeviceDebug); }
 
   static void TearDownTestSuite() { closeHeadlessScreen(std::move(suiteScreen)); }
 

@@ -1,7 +1,13 @@
 // Device creation, the DXGI parent chain, clears and the vertex-id full-screen strip.
 
+#include "platform/D3D11Texture.h"
 #include "platform/Dxgi.h"
+#include "platform/GlTexture.h"
 #include "tests/platform/D3D11TestDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
 
 namespace {
 
@@ -101,7 +107,6 @@ float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target { retur
   expectRgba(rgba8At(t.texture.get(), 0, 63), {2, 253, 2, 255}, 2);
 }
 
-}  // namespace
 
 using D3D11MemoryTest = D3D11Test;
 
@@ -128,3 +133,50 @@ TEST_F(D3D11MemoryTest, AResourceTheDriverCannotHoldIsOutOfMemory) {
   context->ClearRenderTargetView(after.view.get(), green);
   expectRgba(rgba8At(after.texture.get(), 3, 3), {0, 255, 0, 255});
 }
+
+using D3D11DebugTest = D3D11Test;
+
+// The fixture's device is a debug device: a GL mistake reaches the layer's log as the driver
+// reports it, and named objects carry their names down to the GL objects.
+TEST_F(D3D11DebugTest, DriverMessagesReachTheLogAndNamesLabelTheGlObjects) {
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  EXPECT_NE(flags & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+  testing::internal::CaptureStderr();
+  glBindBuffer(GL_ARRAY_BUFFER, 0x7FFFFFFF);  // a name the GL never gave
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("D3D11: driver error: "), std::string::npos) << log;
+
+  RenderTarget named = target(DXGI_FORMAT_R8G8B8A8_UNORM);
+  const std::string name = "data//textures//named.dds";
+  ASSERT_EQ(named.texture->SetPrivateData(WKPDID_D3DDebugObjectName, static_cast<UINT>(name.size()), name.data()),
+            S_OK);
+  char label[64] = {};
+  GLsizei length = 0;
+  glGetObjectLabel(GL_TEXTURE, glTextureOf(named.texture.get())->name(), sizeof label, &length, label);
+  EXPECT_EQ(std::string(label, static_cast<std::size_t>(length)), name);
+  UINT size = sizeof label;
+  char stored[64] = {};
+  ASSERT_EQ(named.texture->GetPrivateData(WKPDID_D3DDebugObjectName, &size, stored), S_OK);
+  EXPECT_EQ(std::string(stored, size), name);
+  size = 4;
+  EXPECT_EQ(named.texture->GetPrivateData(WKPDID_D3DDebugObjectName, &size, stored), DXGI_ERROR_MORE_DATA);
+  EXPECT_EQ(size, name.size());
+}
+
+TEST(D3D11CreateDeviceTest, APlainDeviceKeepsTheDriverQuiet) {
+  ID3D11Device* device = nullptr;
+  ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
+                              nullptr, nullptr),
+            S_OK);
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  EXPECT_EQ(flags & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+  testing::internal::CaptureStderr();
+  glBindBuffer(GL_ARRAY_BUFFER, 0x7FFFFFFF);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+  device->Release();
+}
+
+}  // namespace

@@ -52,7 +52,9 @@ void D3D11Test::SetUp() {
   const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
   ID3D11Device* d = nullptr;
   ID3D11DeviceContext* c = nullptr;
-  ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION, &d, nullptr, &c),
+  // A debug device: the driver's complaints show in the test's output.
+  ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_DEBUG, &level, 1,
+                              D3D11_SDK_VERSION, &d, nullptr, &c),
             S_OK);
   device = Ref<ID3D11Device>::adopt(d);
   context = Ref<ID3D11DeviceContext>::adopt(c);

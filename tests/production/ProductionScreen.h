@@ -21,7 +21,7 @@ protected:
   static void SetUpTestSuite() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // Kept to process exit.
-    if (!currentScreen) openHeadlessScreen(kWidth, kHeight).release();
+    if (!currentScreen) openHeadlessScreen(kWidth, kHeight, DefWindowProcW, AppFlagDeviceDebug).release();
   }
 
   void SetUp() override {

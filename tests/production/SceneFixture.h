@@ -29,7 +29,8 @@ protected:
 
   static void SetUpTestSuite() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (!currentScreen) openHeadlessScreen(kSmallWidth, kSmallHeight).release();  // kept to process exit
+    // Kept to process exit.
+    if (!currentScreen) openHeadlessScreen(kSmallWidth, kSmallHeight, DefWindowProcW, AppFlagDeviceDebug).release();
   }
 
   // The post stack loads its programs through the file handler: once, after the level is up.

@@ -20,6 +20,10 @@ public:
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
   void GetDevice(ID3D11Device** device) override { next->GetDevice(device); }
+  HRESULT GetPrivateData(REFGUID guid, UINT* size, void* data) override { return next->GetPrivateData(guid, size, data); }
+  HRESULT SetPrivateData(REFGUID guid, UINT size, const void* data) override {
+    return next->SetPrivateData(guid, size, data);
+  }
 
   void IASetInputLayout(ID3D11InputLayout* layout) override { next->IASetInputLayout(layout); }
   void IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,

@@ -14,9 +14,11 @@ void registerHeadlessWindowClass(WNDPROC windowProcedure) {
   RegisterClassW(&windowClass);
 }
 
-std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height, WNDPROC windowProcedure) {
+std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height, WNDPROC windowProcedure,
+                                           AppFlags flags) {
   registerHeadlessWindowClass(windowProcedure);
   AppSettings settings;
+  settings.flags = flags;
   settings.width = width;
   settings.height = height;
   return std::make_unique<Screen>(settings);

@@ -12,9 +12,10 @@
 // registers the "Halvane" window class with the window procedure.
 void registerHeadlessWindowClass(WNDPROC windowProcedure = DefWindowProcW);
 
-// Registers the class, then opens a Screen of the given size on a window of it.
+// Registers the class, then opens a Screen of the given size on a window of it, with the start
+// flags (tests ask for AppFlagDeviceDebug).
 [[nodiscard]] std::unique_ptr<Screen> openHeadlessScreen(std::int32_t width, std::int32_t height,
-                                                         WNDPROC windowProcedure = DefWindowProcW);
+                                                         WNDPROC windowProcedure = DefWindowProcW, AppFlags flags = 0);
 
 // Destroys the window and drops the messages its destruction posted (the run loop's window
 // procedure posts the quit message).
