@@ -4,9 +4,39 @@
 
 #include <spirv-tools/libspirv.hpp>
 
+#include <unordered_map>
 #include <vector>
 
 namespace shader_bytecode {
+
+namespace {
+
+constexpr std::uint32_t kOpMemberName = 6;
+constexpr std::uint32_t kOpTypeStruct = 30;
+constexpr std::uint32_t kOpMemberDecorate = 72;
+constexpr std::uint32_t kOpMemberDecorateString = 5633;
+
+// The validator checks the member index of OpMemberName and OpMemberDecorate but not of
+// OpMemberDecorateString, and a reader sizes its member tables by that index.
+bool memberIndicesInRange(const std::vector<std::uint32_t>& words, std::string& message) {
+  std::unordered_map<std::uint32_t, std::uint32_t> memberCounts;
+  for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
+    if ((words[i] & 0xFFFFu) == kOpTypeStruct && (words[i] >> 16) >= 2) memberCounts[words[i + 1]] = (words[i] >> 16) - 2;
+  }
+  for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
+    const std::uint32_t opcode = words[i] & 0xFFFFu;
+    if (opcode != kOpMemberName && opcode != kOpMemberDecorate && opcode != kOpMemberDecorateString) continue;
+    if ((words[i] >> 16) < 3) continue;  // the validator refuses it
+    const auto found = memberCounts.find(words[i + 1]);
+    if (found == memberCounts.end() || words[i + 2] >= found->second) {
+      message = "member index " + std::to_string(words[i + 2]) + " outside struct %" + std::to_string(words[i + 1]);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<Stage> validatedStage(const void* code, std::size_t size, std::string* why) {
   const std::optional<Stage> stage = stageOf(code, size);
@@ -21,7 +51,7 @@ std::optional<Stage> validatedStage(const void* code, std::size_t size, std::str
   tools.SetMessageConsumer([&message](spv_message_level_t, const char*, const spv_position_t&, const char* text) {
     if (message.empty() && text != nullptr) message = text;
   });
-  if (tools.Validate(words)) return stage;
+  if (tools.Validate(words) && memberIndicesInRange(words, message)) return stage;
   if (why != nullptr) *why = "invalid SPIR-V module: " + message;
   return std::nullopt;
 }

@@ -430,6 +430,34 @@ TEST(ShaderBytecode, ValidationAlsoAppliesTheSpirvRules) {
   EXPECT_EQ(shader_bytecode::validatedStage(nullptr, 0), std::nullopt);
 }
 
+// A string decoration on a constant buffer member whose index lies past the struct's members:
+// the SPIR-V validator lets it through, and a reader would size its member table by it.
+TEST(ShaderBytecode, MemberIndicesMustNameAMemberOfTheStruct) {
+  const std::vector<uint8_t> code = compileOk("cbuffer Material : register(b3) { float4 gColor; };\n"
+                                              "float4 main() : SV_Target { return gColor; }",
+                                              "main", "ps_5_0");
+  std::vector<uint32_t> words(code.size() / 4);
+  std::memcpy(words.data(), code.data(), code.size());
+  constexpr uint32_t kOpMemberDecorate = 72, kOpMemberDecorateString = 5633, kUserSemantic = 5635;
+  size_t at = shader_bytecode::kHeaderWords;
+  while (at < words.size() && (words[at] & 0xFFFFu) != kOpMemberDecorate) at += words[at] >> 16;
+  ASSERT_LT(at, words.size());
+  const uint32_t structId = words[at + 1];
+  at += words[at] >> 16;
+  for (const auto& [member, accepted] : {std::pair{0u, true}, std::pair{1u, false}, std::pair{1u << 28, false}}) {
+    std::vector<uint32_t> changed = words;
+    const uint32_t semantic = 0x58;  // "X"
+    changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at),
+                   {(5u << 16) | kOpMemberDecorateString, structId, member, kUserSemantic, semantic});
+    std::string why;
+    const auto stage = shader_bytecode::validatedStage(changed.data(), changed.size() * 4, &why);
+    EXPECT_EQ(stage.has_value(), accepted) << "member " << member << ": " << why;
+    if (!accepted) {
+      EXPECT_NE(why.find("member index"), std::string::npos) << why;
+    }
+  }
+}
+
 TEST(ShaderBytecode, InstructionsMustStayInsideTheBlob) {
   std::vector<uint32_t> words = moduleWithEntryPoints({0});
   const size_t bytes = words.size() * 4;
