@@ -128,6 +128,33 @@ TEST_F(JalousiesPicture, AFlashBrightensThePointLightAndTheLampsEmissiveFollowsI
   EXPECT_LT(jalousiesLightColour.z, 0.5f);
 }
 
+TEST_F(JalousiesPicture, RingsAndLampArePolishedNearWhiteMetalAndOnlyTheLampEmits) {
+  frameAt(0.0);
+  const Texels base = readHalf4(gBuffer().textures[0].get());
+  const Texels specular = readHalf4(gBuffer().textures[2].get());
+  int rings = 0;
+  int lamp = 0;
+  for (std::size_t i = 0; i < normals.size(); ++i) {
+    if (!hasNormal(normals[i])) continue;
+    const bool emits = brightness(emissive[i]) > 0.0f;
+    rings += !emits;
+    lamp += emits;
+    SCOPED_TRACE(testing::Message() << (emits ? "lamp" : "ring") << " texel " << i);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(base[i][c], 0.99f, 1e-3f);
+      EXPECT_NEAR(specular[i][c], 0.01f, 1e-3f);
+    }
+    EXPECT_NEAR(base[i][3], 0.99f, 1e-3f);      // metalness
+    EXPECT_NEAR(specular[i][3], 0.03f, 1e-3f);  // roughness
+    if (emits) {
+      EXPECT_NEAR(emissive[i][0], jalousiesLightColour.x, 2e-3f);
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(rings, width() * height() / 50);
+  EXPECT_GT(lamp, 20);
+}
+
 TEST_F(JalousiesPicture, TheSkyShowsItsRedTintWhereNothingIsDrawn) {
   frameAt(0.0);
   int sky = 0;

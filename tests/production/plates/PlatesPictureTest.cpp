@@ -83,6 +83,39 @@ TEST_F(PlatesPicture, ThePlatesFormFloatsQuadsOffTheBodyInThePlateColour) {
   EXPECT_GT(moved, 100);
 }
 
+TEST_F(PlatesPicture, ThePlainFigureGlowsOnlyInThePullBackGrowingWithItsProgress) {
+  platesMode = false;
+  const Vector4 eye{0.0f, 1.0f, -16.0f, 0.0f};
+  const Vector4 target{0.0f, 0.5f, 0.0f, 0.0f};
+  for (CameraShot& shot : scene->shots) shot = {eye, eye, target, target};
+  const Vector4 fullGlow{0.76f, 0.24f, 0.34f, 0.0f};
+  struct Case {
+    std::int32_t shot;
+    float progress;
+    float glow;  // share of the full glow
+  };
+  for (const Case& c : {Case{5, 0.0f, 0.0f}, Case{5, 0.5f, 0.5f}, Case{5, 1.0f, 1.0f}, Case{4, 0.5f, 0.0f},
+                        Case{0, 1.0f, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << "shot " << c.shot << " at progress " << c.progress);
+    scene->shotIndex = c.shot;
+    platesShotProgress = c.progress;
+    frameAt(150.0);
+    const auto normalDepth = readHalf4(gBuffer().textures[1].get());
+    const auto emissive = readHalf4(gBuffer().textures[3].get());
+    int figure = 0;
+    for (std::size_t i = 0; i < normalDepth.size(); ++i) {
+      const auto& n = normalDepth[i];
+      if (n[3] <= 0.0f || n[3] >= kFigureDepth || (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f)) continue;
+      ++figure;
+      EXPECT_NEAR(emissive[i][0], fullGlow.x * c.glow, 1e-3f);
+      EXPECT_NEAR(emissive[i][1], fullGlow.y * c.glow, 1e-3f);
+      EXPECT_NEAR(emissive[i][2], fullGlow.z * c.glow, 1e-3f);
+      if (HasFailure()) return;
+    }
+    EXPECT_GT(figure, 1000);
+  }
+}
+
 TEST_F(PlatesPicture, TheInnerShellsGlowPulsesWithTheTime) {
   platesMode = false;
   aim({0.0f, 0.0f, -300.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
