@@ -179,11 +179,13 @@ TEST(Models, CrystalStandsOnTheOriginAndStaysSmall) {
   EXPECT_LE(crystal.layers[0].polygons.size(), 16u);
 }
 
-TEST(Models, ObeliskIsAboutEightUnitsTallOnTheGround) {
+TEST(Models, ObeliskIsAboutEightUnitsTallOverItsSunkenPlinth) {
   const lwo2::Object obelisk = meshgen::buildObelisk();
   const lwo2::Layer& layer = obelisk.layers[0];
   Bounds bounds = boundsOf(layer);
-  EXPECT_FLOAT_EQ(bounds.low.y, 0.0f);
+  // The ground under the plinth lies 0.4 to 0.85 below the model's origin.
+  EXPECT_LT(bounds.low.y, -0.85f);
+  EXPECT_GT(bounds.low.y, -1.5f);
   EXPECT_NEAR(bounds.high.y, 9.0f, 1.0f);
   EXPECT_LT(bounds.high.x - bounds.low.x, 2.5f);
   // Above the plinth the shaft is thinner than the swarm circling its axis, out to 0.45.

@@ -11,6 +11,7 @@ namespace {
 constexpr uint16_t bubble = 0;
 constexpr uint16_t innerParts = 1;
 constexpr uint16_t ship = 2;
+constexpr float kPlinthFoot = -1.0f;
 
 // A square of half-width w with its corners cut by c, in the plane y = height.
 Ring chamferedSquare(float height, float w, float c) {
@@ -25,15 +26,17 @@ Shape slab(float bottom, float top, float w, float c) {
 
 }  // namespace
 
-// A slender obelisk of 8 units on y = 0, so that the swarm circling its axis shows round it:
+// A slender obelisk of 8 units over y = 0, so that the swarm circling its axis shows round it:
 // a tapered needle with a pyramidion ("Ship"), a stepped plinth and two collar bands
-// ("Inner"), and an orb hovering over the tip ("Bubble").
+// ("Inner"), and an orb hovering over the tip ("Bubble"). It stands at the corner of the
+// rippled ground, which lies 0.4 to 0.85 below y = 0 under the plinth: the plinth's foot goes
+// down into it.
 lwo2::Object buildObelisk() {
   Shape shaft = loft({chamferedSquare(0.45f, 0.27f, 0.05f), chamferedSquare(7.2f, 0.16f, 0.03f),
                       {{0.0f, 8.0f, 0.0f}}});
   shaft.setSurface(ship);
 
-  Shape details = slab(0.0f, 0.3f, 1.2f, 0.2f);
+  Shape details = slab(kPlinthFoot, 0.3f, 1.2f, 0.2f);
   details.append(slab(0.3f, 0.45f, 0.75f, 0.12f));
   details.append(slab(2.45f, 2.6f, 0.33f, 0.06f));
   details.append(slab(4.95f, 5.1f, 0.29f, 0.05f));

@@ -4,9 +4,13 @@
 #include "engine/GpuResource.h"
 #include "engine/Timer.h"
 #include "production/crystals/CrystalsPathKnots.h"
+#include "production/crystals/RippleSurface.h"
 #include "tests/production/crystals/CrystalsFixture.h"
+#include "toolkit/Mesh.h"
+#include "toolkit/MeshCache.h"
 #include "toolkit/PostStack.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,6 +89,21 @@ TEST_F(CrystalsScene, TheGroundObeliskAndSwarmBuffers) {
   EXPECT_EQ(swarm.vertexCount, 1400u);
   EXPECT_EQ(swarm.format, adapter()->defaultFormats[2].get());
   EXPECT_EQ(swarm.topology, D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+}
+
+TEST_F(CrystalsScene, TheObeliskStandsInTheGroundAtThePatchCorner) {
+  const MeshLayer& layer = *loadMesh("obelisk.lwo")->layers[0];
+  float foot = 0.0f;
+  for (const MeshPoint& point : layer.points) foot = std::min(foot, point.y);
+  int underGround = 0;
+  for (const MeshPoint& point : layer.points) {
+    const float x = point.x + Crystals::kObeliskPosition.x;
+    const float z = point.z + Crystals::kObeliskPosition.z;
+    if (point.y != foot || x >= kPatchHalf || z >= kPatchHalf) continue;
+    EXPECT_LT(foot, rippleHeight(x, z)) << x << " " << z;
+    ++underGround;
+  }
+  EXPECT_GT(underGround, 0);
 }
 
 TEST_F(CrystalsScene, TheCameraPathHasFiftyEightPointsPerCurve) {
