@@ -20,7 +20,6 @@ cbuffer Material : register(b1) {
 
 struct VertexIn {
   float3 position : POSITION;
-  float3 normal : NORMAL;
   float4 world0 : WORLD0;
   float4 world1 : WORLD1;
   float4 world2 : WORLD2;
@@ -30,7 +29,7 @@ struct VertexIn {
 
 struct PixelIn {
   float4 position : SV_Position;
-  float4 viewNormalDepth : NORMAL;
+  float3 viewPosition : TEXCOORD0;
   float3 tint : COLOR0;
 };
 
@@ -59,12 +58,14 @@ PixelIn VS(VertexIn input) {
   const float4 position = float4(mul(input.position, turn) + foldedPlace(input.world3.xyz), 1.0);
   PixelIn output;
   output.position = mul(position, gViewProj);
-  output.viewNormalDepth.xyz = mul(float4(mul(input.normal, turn), 0.0), gView).xyz;
-  output.viewNormalDepth.w = mul(position, gView).z;
+  output.viewPosition = mul(position, gView).xyz;
   output.tint = input.tint;
   return output;
 }
 
 GBufferTargets PS(PixelIn input) {
-  return GBUFFER_MATERIAL_SAMPLE(input.viewNormalDepth.xyz, input.viewNormalDepth.w, input.tint);
+  // Only faces toward the eye are drawn: turn the facet normal to the eye at the view origin.
+  const float3 facet = cross(ddx(input.viewPosition), ddy(input.viewPosition));
+  const float3 normal = dot(facet, input.viewPosition) < 0.0 ? facet : -facet;
+  return GBUFFER_MATERIAL_SAMPLE(normal, input.viewPosition.z, input.tint);
 }

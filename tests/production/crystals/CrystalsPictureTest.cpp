@@ -3,10 +3,13 @@
 #include "engine/Context.h"
 #include "engine/Screen.h"
 #include "production/ScenePasses.h"
+#include "production/crystals/CrystalInstance.h"
 #include "tests/production/crystals/CrystalsFixture.h"
+#include "toolkit/MeshVertex.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -165,6 +168,48 @@ TEST_F(CrystalsPicture, ThousandsOfTintedCrystalsStandOnTheGround) {
   EXPECT_GT(percentile(heights, 0.5), 0.01f);
   EXPECT_LT(percentile(heights, 0.5), 0.12f);
   EXPECT_LT(percentile(heights, 0.9), 0.25f);
+}
+
+TEST_F(CrystalsPicture, EachCrystalPixelHasTheNormalOfItsFacet) {
+  // One large crystal on the side of the plane its normal faces; every other record is empty.
+  const float scale = 0.5f;
+  CrystalInstance large{{{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, scale, 0}, {1.0f, 0.0f, 0.0f, 1.0f}}, {1, 1, 1}};
+  std::fill_n(scene->instanceData.get(), static_cast<std::size_t>(scene->instanceCount) * scene->instanceStride, 0);
+  std::memcpy(scene->instanceData.get(), &large, sizeof large);
+  scene->uploadCrystalInstances();
+  scene->uploadCrystalInstances();
+
+  const Vector4 eye{3.5f, 1.8f, -2.5f, 0.0f};
+  const Vector4 target{1.0f, 1.0f, 0.0f, 0.0f};
+  const Camera camera = viewFrom(eye, target);
+  bindGBufferPass(*context(), gBuffer(), screen()->depthBuffer.get(), 0x000000FF);
+  scene->drawCrystalTiles(camera.view(), camera.projection, Matrix4::identity(), {}, {1.0f, 0.0f, 0.0f, 0.0f}, eye,
+                          target);
+  context()->unbindTargets();
+
+  // The model's own facet normals, turned into view space.
+  const std::vector<std::uint8_t> bytes = readBuffer(*scene->crystalNodes[0].geometry->vertexResources[0]);
+  std::vector<MeshVertex> vertices(bytes.size() / sizeof(MeshVertex));
+  std::memcpy(vertices.data(), bytes.data(), vertices.size() * sizeof(MeshVertex));
+  const Matrix4 view = camera.view();
+  std::vector<Vector4> facets;
+  for (const MeshVertex& v : vertices)
+    facets.push_back(normalize3(Vector4{v.normal[0], v.normal[1], v.normal[2], 0.0f} * view));
+
+  const std::vector<Texel> base = readHalf4(gBuffer().textures[0].get());
+  const std::vector<Texel> normals = readHalf4(gBuffer().textures[1].get());
+  int pixels = 0;
+  int matching = 0;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    if (!isCrystal(base[i])) continue;
+    ++pixels;
+    const Vector4 n{normals[i][0], normals[i][1], normals[i][2], 0.0f};
+    float best = -1.0f;
+    for (const Vector4& facet : facets) best = std::max(best, dot3(n, facet));
+    matching += best > 0.99f;
+  }
+  EXPECT_GT(pixels, 500);
+  EXPECT_GT(matching, pixels * 97 / 100);
 }
 
 TEST_F(CrystalsPicture, TheSwarmCirclesTheObeliskAtTheStart) {
