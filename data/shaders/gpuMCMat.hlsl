@@ -1,12 +1,15 @@
 // entries: mainVS:vs mainGS:gs mainPS:ps
-// The metaballs surface, rebuilt every frame by marching cubes in the geometry stage. Each grid
-// point is the minimum corner of one cell of edge gScale.x in grid space (the grid spans -0.5 to
-// 0.5, the world gScale.y times as much). The field is a soft ball at each of the five centres
-// plus a thinner arm from the middle out to each, so the balls stay joined by flowing necks while
-// the centres move apart; the necks thin as gEffectTime rises, and the balls sway with
-// gGlobalTime. The case of the eight corner samples picks the triangles from the tables; each
-// vertex lies on its edge where the field crosses the threshold, with the field's gradient as
-// its normal.
+// The metaballs surface, rebuilt every frame by marching cubes. Each grid point is the minimum
+// corner of one cell of edge gScale.x in grid space (the grid spans -0.5 to 0.5, the world
+// gScale.y times as much). The field is a soft ball at each of the five centres plus a thinner
+// arm from the middle out to each, so the balls stay joined by flowing necks while the centres
+// move apart; the necks thin as gEffectTime rises, and the balls sway with gGlobalTime. The
+// vertex stage samples the field at the cell's eight corners; the geometry stage picks the
+// case's triangles from the tables and puts each vertex on its edge where the field crosses the
+// threshold; the pixel stage takes the normal from the field's gradient.
+//
+// Every stage runs its code for a whole batch of lanes under masks, conditions and loops
+// included (a loop's first pass always runs), so the work is kept straight-line and shared.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -46,14 +49,25 @@ struct GridPoint {
   float3 position : POSITION;
 };
 
+// A grid point as the vertex stage hands it on: the cell's minimum corner, the field at its eight
+// corners and its case.
+struct GridCell {
+  float3 origin : POSITION;
+  float4 lowCorners : TEXCOORD0;   // corners 0-3
+  float4 highCorners : TEXCOORD1;  // corners 4-7
+  float cubeCase : TEXCOORD2;
+};
+
 struct SurfaceVertex {
   float4 position : SV_Position;
-  float4 viewNormalDepth : TEXCOORD0;
+  float4 gridPositionDepth : TEXCOORD0;  // xyz in grid space, w view depth
 };
 
 struct Ball {
   float3 centre;
-  float ballScale;  // 1 / radius^2
+  float centreSquared;  // |centre|^2
+  float armAlong;       // 1 / |centre|^2
+  float ballScale;      // 1 / radius^2
   float armScale;
 };
 
@@ -65,6 +79,35 @@ int edgeFlagsOf(int cubeCase) {
 int triangleEdge(int cubeCase, int i) {
   const int entry = cubeCase * 16 + i;
   return a2iTriangleConnectionTable[entry >> 2][entry & 3];
+}
+
+// sin x to about 1e-3: a parabola through the wrapped angle, sharpened once.
+float fastSin(float x) {
+  const float inversePi = 0.31830988;
+  const float wrapped = x - 6.2831853 * floor(x * (0.5 * inversePi) + 0.5);
+  const float y = (4.0 * inversePi) * wrapped - (4.0 * inversePi * inversePi) * wrapped * abs(wrapped);
+  return 0.225 * (y * abs(y) - y) + y;
+}
+
+Ball ballOf(int i) {
+  const float phase = gGlobalTime * (0.9 + 0.17 * i) + 1.7 * i;
+  const float s = fastSin(phase);
+  const float c = fastSin(phase + 1.5707963);
+  Ball ball;
+  ball.centre = gPositions[i].xyz + kSway * float3(s, fastSin(1.3 * phase + 1.5707963), fastSin(0.7 * phase + 2.0));
+  ball.centreSquared = max(dot(ball.centre, ball.centre), 1e-6);
+  ball.armAlong = 1.0 / ball.centreSquared;
+  // sin 2x and sin 3x from sin x and cos x.
+  const float ballRadius = kBallRadius * gScale.z * (1.0 + (kRadiusSwell - 1.0) * (2.0 * s * c));
+  const float armRadius = kArmRadius * gScale.z * (1.0 - 0.45 * gEffectTime) * (1.0 + 0.15 * s * (3.0 - 4.0 * s * s));
+  ball.ballScale = 1.0 / (ballRadius * ballRadius);
+  ball.armScale = 1.0 / (armRadius * armRadius);
+  return ball;
+}
+
+void fiveBalls(out Ball balls[kBalls]) {
+  [unroll]
+  for (int b = 0; b < kBalls; ++b) balls[b] = ballOf(b);
 }
 
 // (1 - d^2 / r^2)^3 inside the radius, zero outside: scale is 1 / r^2.
@@ -79,35 +122,24 @@ float3 kernelGradient(float3 offset, float scale) {
   return -6.0 * scale * k * k * offset;
 }
 
-// From p to the nearest point of the arm from the middle to the centre.
-float3 armOffset(float3 p, float3 centre) {
-  const float along = saturate(dot(p, centre) / max(dot(centre, centre), 1e-6));
-  return p - centre * along;
-}
-
-Ball ballOf(int i) {
-  const float phase = gGlobalTime * (0.9 + 0.17 * i) + 1.7 * i;
-  Ball ball;
-  ball.centre = gPositions[i].xyz + kSway * float3(sin(phase), cos(1.3 * phase), sin(0.7 * phase + 2.0));
-  const float ballRadius = kBallRadius * gScale.z * (1.0 + (kRadiusSwell - 1.0) * sin(2.0 * phase));
-  const float armRadius = kArmRadius * gScale.z * (1.0 - 0.45 * gEffectTime) * (1.0 + 0.15 * sin(3.0 * phase));
-  ball.ballScale = 1.0 / (ballRadius * ballRadius);
-  ball.armScale = 1.0 / (armRadius * armRadius);
-  return ball;
-}
-
 float borderFade(float3 p) {
   const float3 a = abs(p);
   return saturate((0.5 - max(a.x, max(a.y, a.z))) / kBorderFade);
 }
 
+// Each ball's kernel and its arm's (the segment from the middle to the centre), the distances
+// from p's products with the centre: |p - c|^2 = |p|^2 - 2 p.c + |c|^2, and with s the nearest
+// point's share of the arm, |p - s c|^2 = |p|^2 + s (s |c|^2 - 2 p.c).
 float field(float3 p, Ball balls[kBalls]) {
+  const float pSquared = dot(p, p);
   float sum = 0.0;
   [unroll]
   for (int i = 0; i < kBalls; ++i) {
-    const float3 toBall = p - balls[i].centre;
-    const float3 toArm = armOffset(p, balls[i].centre);
-    sum += kernel(dot(toBall, toBall), balls[i].ballScale) + kernel(dot(toArm, toArm), balls[i].armScale);
+    const float pc = dot(p, balls[i].centre);
+    const float share = saturate(pc * balls[i].armAlong);
+    const float toBall = pSquared - 2.0 * pc + balls[i].centreSquared;
+    const float toArm = pSquared + share * (share * balls[i].centreSquared - 2.0 * pc);
+    sum += kernel(toBall, balls[i].ballScale) + kernel(toArm, balls[i].armScale);
   }
   return sum * borderFade(p);
 }
@@ -116,73 +148,63 @@ float3 fieldGradient(float3 p, Ball balls[kBalls]) {
   float3 sum = 0.0;
   [unroll]
   for (int i = 0; i < kBalls; ++i) {
-    sum += kernelGradient(p - balls[i].centre, balls[i].ballScale) +
-           kernelGradient(armOffset(p, balls[i].centre), balls[i].armScale);
+    const float3 toArm = p - balls[i].centre * saturate(dot(p, balls[i].centre) * balls[i].armAlong);
+    sum += kernelGradient(p - balls[i].centre, balls[i].ballScale) + kernelGradient(toArm, balls[i].armScale);
   }
   return sum;
 }
 
-GridPoint mainVS(GridPoint input) {
-  return input;
+GridCell mainVS(GridPoint input) {
+  Ball balls[kBalls];
+  fiveBalls(balls);
+  float values[8];
+  int cubeCase = 0;
+  [unroll]
+  for (int k = 0; k < 8; ++k) {
+    values[k] = field(input.position + a2fVertexOffset[k].xyz * gScale.x, balls);
+    cubeCase |= values[k] > kThreshold ? 1 << k : 0;
+  }
+  GridCell cell;
+  cell.origin = input.position;
+  cell.lowCorners = float4(values[0], values[1], values[2], values[3]);
+  cell.highCorners = float4(values[4], values[5], values[6], values[7]);
+  cell.cubeCase = cubeCase;
+  return cell;
 }
 
-// Each invocation of this stage is one lane of a batch that runs its code under masks, so the
-// work of a cell sits in loops (which the batch leaves as soon as no lane needs them) rather
-// than under plain conditions (which every lane pays for).
+// Up to five triangles, each vertex where the field crosses the threshold on its edge.
 [maxvertexcount(15)]
-void mainGS(point GridPoint input[1], inout TriangleStream<SurfaceVertex> stream) {
-  const float step = gScale.x;
-  const float3 origin = input[0].position;
-
-  // Cells no ball or arm reaches are done here, before any table work.
-  const float3 middle = origin + 0.5 * step;
-  const float reach = kBallRadius * kRadiusSwell * gScale.z + kSway * sqrt(3.0) + 0.5 * sqrt(3.0) * step;
-  bool near = false;
-  [unroll]
-  for (int i = 0; i < kBalls; ++i) {
-    const float3 toArm = armOffset(middle, gPositions[i].xyz);
-    const float3 toBall = middle - gPositions[i].xyz;
-    near = near || min(dot(toArm, toArm), dot(toBall, toBall)) < reach * reach;
-  }
-
+void mainGS(point GridCell input[1], inout TriangleStream<SurfaceVertex> stream) {
+  const int cubeCase = (int)input[0].cubeCase;
+  const float values[8] = {input[0].lowCorners.x,  input[0].lowCorners.y,  input[0].lowCorners.z,
+                           input[0].lowCorners.w,  input[0].highCorners.x, input[0].highCorners.y,
+                           input[0].highCorners.z, input[0].highCorners.w};
+  // Cells wholly inside or outside have no triangles.
+  const int entries = edgeFlagsOf(cubeCase) == 0 ? 0 : 15;
   [loop]
-  for (int pass = near ? 0 : 1; pass < 1; ++pass) {
-    Ball balls[kBalls];
+  for (int entry = 0; entry < entries; entry += 3) {
+    if (triangleEdge(cubeCase, entry) < 0) break;
     [unroll]
-    for (int b = 0; b < kBalls; ++b) balls[b] = ballOf(b);
-
-    float values[8];
-    int cubeCase = 0;
-    [unroll]
-    for (int k = 0; k < 8; ++k) {
-      values[k] = field(origin + a2fVertexOffset[k].xyz * step, balls);
-      cubeCase |= values[k] > kThreshold ? 1 << k : 0;
+    for (int v = 0; v < 3; ++v) {
+      const int e = triangleEdge(cubeCase, entry + v);
+      const int4 pair = a2iEdgeConnection[e >> 1];
+      const int a = (e & 1) == 0 ? pair.x : pair.z;
+      const int c = (e & 1) == 0 ? pair.y : pair.w;
+      const float t = (kThreshold - values[a]) / (values[c] - values[a]);
+      const float3 p = input[0].origin + (a2fVertexOffset[a].xyz + t * a2fEdgeDirection[e].xyz) * gScale.x;
+      const float4 view = mul(float4(p * gScale.y, 1.0), gWorldView);
+      SurfaceVertex output;
+      output.position = mul(view, gProj);
+      output.gridPositionDepth = float4(p, view.z);
+      stream.Append(output);
     }
-    // Cells wholly inside or outside have no triangles: the loop below ends at once.
-    const int entries = edgeFlagsOf(cubeCase) == 0 ? 0 : 15;
-
-    [loop]
-    for (int entry = 0; entry < entries; entry += 3) {
-      if (triangleEdge(cubeCase, entry) < 0) break;
-      [unroll]
-      for (int v = 0; v < 3; ++v) {
-        const int e = triangleEdge(cubeCase, entry + v);
-        const int4 pair = a2iEdgeConnection[e >> 1];
-        const int a = (e & 1) == 0 ? pair.x : pair.z;
-        const int c = (e & 1) == 0 ? pair.y : pair.w;
-        const float t = (kThreshold - values[a]) / (values[c] - values[a]);
-        const float3 p = origin + (a2fVertexOffset[a].xyz + t * a2fEdgeDirection[e].xyz) * step;
-        const float4 view = mul(float4(p * gScale.y, 1.0), gWorldView);
-        SurfaceVertex output;
-        output.position = mul(view, gProj);
-        output.viewNormalDepth = float4(mul(float4(-fieldGradient(p, balls), 0.0), gWorldView).xyz, view.z);
-        stream.Append(output);
-      }
-      stream.RestartStrip();
-    }
+    stream.RestartStrip();
   }
 }
 
 GBufferTargets mainPS(SurfaceVertex input) {
-  return GBUFFER_MATERIAL_SAMPLE(input.viewNormalDepth.xyz, input.viewNormalDepth.w, 1.0);
+  Ball balls[kBalls];
+  fiveBalls(balls);
+  const float3 normal = -fieldGradient(input.gridPositionDepth.xyz, balls);
+  return GBUFFER_MATERIAL_SAMPLE(mul(float4(normal, 0.0), gWorldView).xyz, input.gridPositionDepth.w, 1.0);
 }
