@@ -244,28 +244,46 @@ void D3D11DeviceContext::invalidateState() {
   viewportsDirty_ = true;
 }
 
+bool D3D11DeviceContext::boundTargetsAre(const GlTargetExtent& extent) const {
+  for (const auto& target : renderTargets_)
+    if (target && static_cast<const D3D11RenderTargetView*>(target.get())->extent() != extent) return false;
+  return !depthTarget_ || static_cast<const D3D11DepthStencilView*>(depthTarget_.get())->extent() == extent;
+}
+
 void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colorRGBA[4]) {
   if (!view || !colorRGBA) return;
   const auto* rtv = static_cast<D3D11RenderTargetView*>(view);
   gl_->makeCurrent();
-  GlFramebufferKey key;
-  key.colors[0] = rtv->attachment();
-  const GLuint framebuffer = gl_->framebuffer(key);
+  // A bound target is cleared through the bound framebuffer (when the framebuffer's area is the
+  // whole view), so the clear joins the pass that draws into it; any other through one of its own.
+  const auto bound = std::find_if(renderTargets_.begin(), renderTargets_.end(),
+                                  [view](const D3D11Ref<ID3D11RenderTargetView>& target) { return target.get() == view; });
+  GLuint framebuffer = 0;
+  GLint drawBuffer = 0;
+  if (bound != renderTargets_.end() && boundTargetsAre(rtv->extent())) {
+    if (framebufferDirty_) bindFramebuffer();
+    drawBuffer = static_cast<GLint>(bound - renderTargets_.begin());
+  } else {
+    GlFramebufferKey key;
+    key.colors[0] = rtv->attachment();
+    framebuffer = gl_->framebuffer(key);
+  }
   // Clears ignore the write masks and the scissor test.
   glDisable(GL_SCISSOR_TEST);
-  glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glColorMaski(static_cast<GLuint>(drawBuffer), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (rtv->kind() == GlFormatKind::Integer) {
     if (rtv->integerUnsigned()) {
       const GLuint v[4] = {static_cast<GLuint>(colorRGBA[0]), static_cast<GLuint>(colorRGBA[1]),
                            static_cast<GLuint>(colorRGBA[2]), static_cast<GLuint>(colorRGBA[3])};
-      glClearNamedFramebufferuiv(framebuffer, GL_COLOR, 0, v);
+      framebuffer ? glClearNamedFramebufferuiv(framebuffer, GL_COLOR, 0, v) : glClearBufferuiv(GL_COLOR, drawBuffer, v);
     } else {
       const GLint v[4] = {static_cast<GLint>(colorRGBA[0]), static_cast<GLint>(colorRGBA[1]),
                           static_cast<GLint>(colorRGBA[2]), static_cast<GLint>(colorRGBA[3])};
-      glClearNamedFramebufferiv(framebuffer, GL_COLOR, 0, v);
+      framebuffer ? glClearNamedFramebufferiv(framebuffer, GL_COLOR, 0, v) : glClearBufferiv(GL_COLOR, drawBuffer, v);
     }
   } else {
-    glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colorRGBA);
+    framebuffer ? glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colorRGBA)
+                : glClearBufferfv(GL_COLOR, drawBuffer, colorRGBA);
   }
   appliedBlend_ = appliedRasterizer_ = nullptr;
 }
@@ -274,24 +292,31 @@ void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UIN
   if (!view || !(clearFlags & (D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL))) return;
   const auto* dsv = static_cast<D3D11DepthStencilView*>(view);
   gl_->makeCurrent();
-  GlFramebufferKey key;
-  key.depth = dsv->attachment();
-  key.depthAttachment = dsv->attachmentPoint();
-  const GLuint framebuffer = gl_->framebuffer(key);
+  // As for colour: through the bound framebuffer when the view is its depth target.
+  GLuint framebuffer = 0;
+  if (depthTarget_.get() == view && boundTargetsAre(dsv->extent())) {
+    if (framebufferDirty_) bindFramebuffer();
+  } else {
+    GlFramebufferKey key;
+    key.depth = dsv->attachment();
+    key.depthAttachment = dsv->attachmentPoint();
+    framebuffer = gl_->framebuffer(key);
+  }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   const bool hasStencil = dsv->attachmentPoint() == GL_DEPTH_STENCIL_ATTACHMENT;
   const bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
   const bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
+  const GLint stencilValue = stencil;
   if (clearDepth && clearStencil)
-    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
+    framebuffer ? glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencilValue)
+                : glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilValue);
   else if (clearDepth)
-    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
-  else if (clearStencil) {
-    const GLint value = stencil;
-    glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
-  }
+    framebuffer ? glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth) : glClearBufferfv(GL_DEPTH, 0, &depth);
+  else if (clearStencil)
+    framebuffer ? glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue)
+                : glClearBufferiv(GL_STENCIL, 0, &stencilValue);
   appliedDepthStencil_ = appliedRasterizer_ = nullptr;
 }
 

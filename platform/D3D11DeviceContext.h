@@ -16,6 +16,7 @@ class D3D11RasterizerState;
 class D3D11BlendState;
 class D3D11DepthStencilState;
 struct GlShaderProgram;
+struct GlTargetExtent;
 
 class D3D11DeviceContext final : public ID3D11DeviceContext {
 public:
@@ -120,6 +121,8 @@ private:
   bool refuse(const std::string& why);
   void bindTextures(UINT index);
   void bindFramebuffer();
+  // Every bound colour and depth target is of that size.
+  bool boundTargetsAre(const GlTargetExtent& extent) const;
   void applyFixedFunction();
 
   ID3D11Device& owner_;

@@ -244,6 +244,7 @@ HRESULT D3D11RenderTargetView::create(const std::shared_ptr<GlDevice>& gl, ID3D1
   auto* object = new D3D11RenderTargetView(gl, resource, d);
   object->attachment_ = attachTo(*texture, range, internalFormat, &object->ownedTexture_);
   if (range.target == GL_TEXTURE_3D) object->attachment_.layer = depthSlice;
+  object->extent_ = {texture->levelWidth(range.firstLevel), texture->levelHeight(range.firstLevel)};
   const GlTextureFormat* viewFormat = glTextureFormat(d.Format, false);
   object->kind_ = viewFormat->kind;
   object->unsignedInteger_ = viewFormat->uploadType == GL_UNSIGNED_BYTE || viewFormat->uploadType == GL_UNSIGNED_SHORT ||
@@ -293,6 +294,7 @@ HRESULT D3D11DepthStencilView::create(const std::shared_ptr<GlDevice>& gl, ID3D1
   gl->makeCurrent();
   auto* object = new D3D11DepthStencilView(gl, resource, d);
   object->attachment_ = attachTo(*texture, range, internalFormat, &object->ownedTexture_);
+  object->extent_ = {texture->levelWidth(range.firstLevel), texture->levelHeight(range.firstLevel)};
   object->attachmentPoint_ =
       texture->format().kind == GlFormatKind::DepthStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
   return d3d11Hand(object, view);

@@ -5,6 +5,13 @@
 #include "platform/D3D11Ref.h"
 #include "platform/GlTexture.h"
 
+// The size of the texture level a render-target or depth-stencil view draws into.
+struct GlTargetExtent {
+  UINT width = 0;
+  UINT height = 0;
+  bool operator==(const GlTargetExtent&) const = default;
+};
+
 // What the three views have in common: the resource they keep alive, and a GL texture view
 // they may own.
 template <class Interface, class Desc, const IID& interfaceId>
@@ -45,12 +52,14 @@ public:
   static HRESULT create(const std::shared_ptr<GlDevice>& gl, ID3D11Resource* resource,
                         const D3D11_RENDER_TARGET_VIEW_DESC* desc, ID3D11RenderTargetView** view);
   const GlAttachment& attachment() const { return attachment_; }
+  const GlTargetExtent& extent() const { return extent_; }
   GlFormatKind kind() const { return kind_; }
   bool integerUnsigned() const { return unsignedInteger_; }
 
 private:
   using D3D11View::D3D11View;
   GlAttachment attachment_;
+  GlTargetExtent extent_;
   GlFormatKind kind_ = GlFormatKind::Color;
   bool unsignedInteger_ = false;
 };
@@ -61,10 +70,12 @@ public:
   static HRESULT create(const std::shared_ptr<GlDevice>& gl, ID3D11Resource* resource,
                         const D3D11_DEPTH_STENCIL_VIEW_DESC* desc, ID3D11DepthStencilView** view);
   const GlAttachment& attachment() const { return attachment_; }
+  const GlTargetExtent& extent() const { return extent_; }
   GLenum attachmentPoint() const { return attachmentPoint_; }
 
 private:
   using D3D11View::D3D11View;
   GlAttachment attachment_;
+  GlTargetExtent extent_;
   GLenum attachmentPoint_ = GL_DEPTH_STENCIL_ATTACHMENT;
 };
