@@ -1,4 +1,5 @@
-// Validation of stage blobs with SPIRV-Tools.
+// Validation of stage blobs with SPIRV-Tools, and the rules the reflection and the translator
+// rely on beyond it.
 
 #include "platform/ShaderBytecode.h"
 
@@ -15,6 +16,7 @@ constexpr std::uint32_t kOpMemberName = 6;
 constexpr std::uint32_t kOpTypeStruct = 30;
 constexpr std::uint32_t kOpMemberDecorate = 72;
 constexpr std::uint32_t kOpMemberDecorateString = 5633;
+constexpr std::uint32_t kOpBranchConditional = 250;
 
 // The validator checks the member index of OpMemberName and OpMemberDecorate but not of
 // OpMemberDecorateString, and a reader sizes its member tables by that index.
@@ -36,6 +38,19 @@ bool memberIndicesInRange(const std::vector<std::uint32_t>& words, std::string& 
   return true;
 }
 
+// The translator asserts on a loop header whose conditional branch goes to one block both ways;
+// the validator allows it, and no compiler emits it.
+bool branchesTakeTwoBlocks(const std::vector<std::uint32_t>& words, std::string& message) {
+  for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
+    if ((words[i] & 0xFFFFu) != kOpBranchConditional || (words[i] >> 16) < 4) continue;
+    if (words[i + 2] == words[i + 3]) {
+      message = "conditional branch to block %" + std::to_string(words[i + 2]) + " both ways";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Stage> validatedStage(const void* code, std::size_t size, std::string* why) {
@@ -51,7 +66,8 @@ std::optional<Stage> validatedStage(const void* code, std::size_t size, std::str
   tools.SetMessageConsumer([&message](spv_message_level_t, const char*, const spv_position_t&, const char* text) {
     if (message.empty() && text != nullptr) message = text;
   });
-  if (tools.Validate(words) && memberIndicesInRange(words, message)) return stage;
+  if (tools.Validate(words) && memberIndicesInRange(words, message) && branchesTakeTwoBlocks(words, message))
+    return stage;
   if (why != nullptr) *why = "invalid SPIR-V module: " + message;
   return std::nullopt;
 }

@@ -458,6 +458,30 @@ TEST(ShaderBytecode, MemberIndicesMustNameAMemberOfTheStruct) {
   }
 }
 
+// A loop header branching to one block both ways: valid SPIR-V that the translator asserts on.
+TEST(ShaderBytecode, ConditionalBranchesGoToTwoBlocks) {
+  const std::vector<uint8_t> code = compileOk("cbuffer Steps : register(b0) { int gCount; };\n"
+                                              "float4 main() : SV_Target {\n"
+                                              "  float4 sum = 0;\n"
+                                              "  for (int i = 0; i < gCount; ++i) sum += i;\n"
+                                              "  return sum;\n"
+                                              "}",
+                                              "main", "ps_5_0");
+  std::vector<uint32_t> words(code.size() / 4);
+  std::memcpy(words.data(), code.data(), code.size());
+  ASSERT_EQ(shader_bytecode::validatedStage(words.data(), words.size() * 4), Stage::Pixel);
+  constexpr uint32_t kOpLoopMerge = 246, kOpBranchConditional = 250;
+  size_t at = shader_bytecode::kHeaderWords;
+  while (at < words.size() && (words[at] & 0xFFFFu) != kOpLoopMerge) at += words[at] >> 16;
+  ASSERT_LT(at, words.size());
+  at += words[at] >> 16;
+  ASSERT_EQ(words[at] & 0xFFFFu, kOpBranchConditional);
+  words[at + 3] = words[at + 2];
+  std::string why;
+  EXPECT_EQ(shader_bytecode::validatedStage(words.data(), words.size() * 4, &why), std::nullopt);
+  EXPECT_NE(why.find("both ways"), std::string::npos) << why;
+}
+
 TEST(ShaderBytecode, InstructionsMustStayInsideTheBlob) {
   std::vector<uint32_t> words = moduleWithEntryPoints({0});
   const size_t bytes = words.size() * 4;
