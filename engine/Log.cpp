@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr char kTruncatedMarker[] = "...[truncated]";
@@ -72,6 +76,11 @@ void fatalError(const char* message) {
     if (fullscreenTest && fullscreenLeave && fullscreenTest()) fullscreenLeave();
   }
   std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // The program ends here without unwinding: what is still in use stays reachable, so whatever
+  // the leak checker finds was lost before the error.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(EXIT_FAILURE);
 }
 
