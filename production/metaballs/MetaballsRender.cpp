@@ -91,9 +91,7 @@ void Metaballs::renderForward() {
 }
 
 void Metaballs::renderPost(const GBuffer& gBuffer) {
-  const auto chain = postChain();
-  applyPostChain(*context, {chain[0], chain[1], chain[2], chain[3], chain[4]}, hdrTarget.get(), *screen, gBuffer,
-                 camera);
+  applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
 }
 
 void Metaballs::drawPieces(const PiecePoses& poses, const Matrix4& view, const Matrix4& viewProjection) {
