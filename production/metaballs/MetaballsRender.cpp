@@ -95,10 +95,7 @@ void Metaballs::renderPost(const GBuffer& gBuffer) {
 }
 
 void Metaballs::drawPieces(const PiecePoses& poses, const Matrix4& view, const Matrix4& viewProjection) {
-  ConstantBuffer& material = sceneConstants(*gbufferShader, 1);
-  material.map();
-  setMaterial(material, kMetal);
-  material.unmap();
+  writeMaterial(*gbufferShader, kMetal);
   ConstantBuffer& transforms = sceneConstants(*gbufferShader, 0);
   for (int j = 0; j < kPieceCount; ++j) {
     transforms.map();
