@@ -27,6 +27,7 @@ class ParticleSystem;
 class Screen;
 class Shader;
 class VertexFormat;
+struct Matrix4;
 struct RenderStateDesc;
 struct ShaderEntryPoints;
 
@@ -45,6 +46,12 @@ void setMaterial(ConstantBuffer& constants, const SceneMaterial& material);
 
 // The material as one block: constant buffer 1 of the program mapped, written, unmapped.
 void writeMaterial(Shader& shader, const SceneMaterial& material);
+
+// Writes "gWorldViewProj" and "gWorldView", in this order, into the mapped buffer.
+void setTransforms(ConstantBuffer& constants, const Matrix4& worldViewProjection, const Matrix4& worldView);
+
+// The transforms as one block: constant buffer 0 of the program mapped, written, unmapped.
+void writeTransforms(Shader& shader, const Matrix4& worldViewProjection, const Matrix4& worldView);
 
 // The program's constant buffer at the bind point (a program without one there is a
 // programming error).

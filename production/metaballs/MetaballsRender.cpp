@@ -96,12 +96,8 @@ void Metaballs::renderPost(const GBuffer& gBuffer) {
 
 void Metaballs::drawPieces(const PiecePoses& poses, const Matrix4& view, const Matrix4& viewProjection) {
   writeMaterial(*gbufferShader, kMetal);
-  ConstantBuffer& transforms = sceneConstants(*gbufferShader, 0);
   for (int j = 0; j < kPieceCount; ++j) {
-    transforms.map();
-    transforms.setMatrix("gWorldViewProj", poses.worlds[j] * viewProjection);
-    transforms.setMatrix("gWorldView", poses.worlds[j] * view);
-    transforms.unmap();
+    writeTransforms(*gbufferShader, poses.worlds[j] * viewProjection, poses.worlds[j] * view);
     drawWhole(*context, *gbufferShader, *pieces[j].geometry);
   }
 }
