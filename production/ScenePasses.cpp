@@ -73,6 +73,15 @@ void drawWhole(Context& context, Shader& shader, Geometry& geometry) {
   context.draw(call);
 }
 
+void drawFirst(Context& context, Shader& shader, Geometry& geometry, std::uint32_t vertexCount) {
+  const std::uint32_t range[2] = {0, vertexCount};
+  DrawCall call;
+  call.shader = &shader;
+  call.geometry = &geometry;
+  call.range = range;
+  context.draw(call);
+}
+
 void bindGBufferPass(Context& context, const GBuffer& gBuffer, GpuResource* depth, std::uint32_t clearColor) {
   RenderTargetSet targets(kClearColor | kClearDepthStencil, clearColor, gBuffer.textures[0].get(), depth, 0);
   for (int i = 1; i < GBuffer::kTextureCount; ++i) targets.color[i] = gBuffer.textures[i].get();

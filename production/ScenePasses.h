@@ -60,6 +60,9 @@ ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint);
 // One whole draw of the geometry with the program: not instanced, no range.
 void drawWhole(Context& context, Shader& shader, Geometry& geometry);
 
+// One draw of the geometry's first vertexCount elements with the program, not instanced.
+void drawFirst(Context& context, Shader& shader, Geometry& geometry, std::uint32_t vertexCount);
+
 // The four G-buffer textures as colour targets 0-3 with the depth texture, colours cleared to
 // the packed 0xRRGGBBAA colour and depth to 1.
 void bindGBufferPass(Context& context, const GBuffer& gBuffer, GpuResource* depth, std::uint32_t clearColor);
