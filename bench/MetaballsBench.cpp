@@ -58,7 +58,6 @@ struct MetaballsFrame {
     cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     frame();
-    fullScreen.run();
   }
 
   ~MetaballsFrame() { scene->release(); }
