@@ -71,16 +71,9 @@ void Jalousies::init() {
   skyBox.color = kSkyTint;
   hdrTarget = createSceneTarget(adapter, *screen);
 
-  ShaderEntryPoints lampEntries;
-  lampEntries.vs = "VS";
-  lampEntries.ps = "PS";
-  lampShader = loadSceneProgram(adapter, "gbuffer", lampEntries);
-  ShaderEntryPoints ringEntries;
-  ringEntries.vs = "VS";
-  ringEntries.gs = "GS";
-  ringEntries.ps = "PS";
+  lampShader = loadSceneProgram(adapter, "gbuffer", {.vs = "VS", .ps = "PS"});
   const RenderStateDesc ringState = passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
-  ringShader = loadSceneProgram(adapter, "jalousiesGBuffer", ringEntries, &ringState);
+  ringShader = loadSceneProgram(adapter, "jalousiesGBuffer", {.vs = "VS", .gs = "GS", .ps = "PS"}, &ringState);
 
   MeshBuilder lamp;
   lamp.addSphere({0.0f, 0.0f, 0.0f, 0.0f}, kLampRadius, kLampSegments);

@@ -115,8 +115,7 @@ public:
   SkyBox skyBox;
 
 private:
-  // Vertex, geometry and pixel entries "mainVS", "mainGS", "mainPS".
-  static ShaderEntryPoints geometryStageEntries();
+  static constexpr ShaderEntryPoints kGeometryStageEntries{.vs = "mainVS", .gs = "mainGS", .ps = "mainPS"};
   // Depth tested and written, no culling.
   static RenderStateDesc twoSidedState();
 };

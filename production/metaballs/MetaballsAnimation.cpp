@@ -19,7 +19,7 @@ void Metaballs::onKey(const KeyEvent& event) {
   if (event.pressed == 1 && event.key == KeyL) updateParticleCloud();
   if (event.pressed == 1 && event.key == KeyR) {
     auto reloaded = std::make_unique<Shader>(adapter);
-    if (loadShaderFromSource(kSurfaceProgram, geometryStageEntries(), *reloaded)) {
+    if (loadShaderFromSource(kSurfaceProgram, kGeometryStageEntries, *reloaded)) {
       marchingCubesShader = std::move(reloaded);
       marchingCubesShader->renderState = adapter->getRenderState(twoSidedState());
     }

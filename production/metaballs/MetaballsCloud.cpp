@@ -46,7 +46,7 @@ void Metaballs::initParticleCloud() {
   grid.init(kGridCells, kGridCells, kGridCells, kGridCellSize, &kGridOrigin);
 
   const RenderStateDesc state = twoSidedState();
-  linesShader = loadSceneProgram(adapter, "lines", geometryStageEntries(), &state);
+  linesShader = loadSceneProgram(adapter, "lines", kGeometryStageEntries, &state);
   linesGeometry = dynamicGeometry(adapter, adapter->defaultFormats[2].get(), kGeometryLines, kLineBufferVertices);
 
   updateParticleCloud();

@@ -82,10 +82,7 @@ void Metaballs::init() {
   gridGeometry = dynamicGeometry(adapter, gridFormat.get(), kGeometryPoints, kGridPointCount);
   hdrTarget = createSceneTarget(adapter, *screen);
   createMarchingCubesShader();
-  ShaderEntryPoints gbufferEntries;
-  gbufferEntries.vs = "VS";
-  gbufferEntries.ps = "PS";
-  gbufferShader = loadSceneProgram(adapter, "gbuffer", gbufferEntries);
+  gbufferShader = loadSceneProgram(adapter, "gbuffer", {.vs = "VS", .ps = "PS"});
   imageLighting.init(context, adapter, screen);
 
   camera.transform(Matrix4::fromRows({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0.15f, -4, 0}), 0);
@@ -124,21 +121,13 @@ void Metaballs::init() {
   initParticleCloud();
 }
 
-ShaderEntryPoints Metaballs::geometryStageEntries() {
-  ShaderEntryPoints entries;
-  entries.vs = "mainVS";
-  entries.gs = "mainGS";
-  entries.ps = "mainPS";
-  return entries;
-}
-
 RenderStateDesc Metaballs::twoSidedState() {
   return passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
 }
 
 void Metaballs::createMarchingCubesShader() {
   const RenderStateDesc state = twoSidedState();
-  marchingCubesShader = loadSceneProgram(adapter, kSurfaceProgram, geometryStageEntries(), &state);
+  marchingCubesShader = loadSceneProgram(adapter, kSurfaceProgram, kGeometryStageEntries, &state);
 }
 
 void Metaballs::release() {

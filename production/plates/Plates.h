@@ -112,7 +112,7 @@ public:
 
 private:
   // Both programs: entries "VS" and "PS"; depth test and write, no culling, less-or-equal.
-  static ShaderEntryPoints programEntries();
+  static constexpr ShaderEntryPoints kProgramEntries{.vs = "VS", .ps = "PS"};
   static RenderStateDesc programState();
 
   void startShot(const CameraCut& cut);

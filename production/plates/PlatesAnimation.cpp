@@ -121,7 +121,7 @@ void Plates::onMouse(const MouseEvent& event) {
 
 void Plates::reloadNormalOffsetProgram() {
   auto program = std::make_unique<Shader>(adapter);
-  if (!loadShaderFromSource(kNormalOffsetProgram, programEntries(), *program)) return;
+  if (!loadShaderFromSource(kNormalOffsetProgram, kProgramEntries, *program)) return;
   program->renderState = adapter->getRenderState(programState());
   normalOffsetShader = std::move(program);
 }

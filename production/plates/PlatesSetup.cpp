@@ -61,13 +61,6 @@ std::unique_ptr<ParticleEmitter> sphereEmitter(float outerRadius, float innerRad
 
 }  // namespace
 
-ShaderEntryPoints Plates::programEntries() {
-  ShaderEntryPoints entries;
-  entries.vs = "VS";
-  entries.ps = "PS";
-  return entries;
-}
-
 RenderStateDesc Plates::programState() {
   return passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
 }
@@ -83,8 +76,8 @@ void Plates::init() {
   hdrTarget = createSceneTarget(adapter, *screen);
 
   const RenderStateDesc state = programState();
-  normalOffsetShader = loadSceneProgram(adapter, kNormalOffsetProgram, programEntries(), &state);
-  gbufferShader = loadSceneProgram(adapter, "gbuffer", programEntries(), &state);
+  normalOffsetShader = loadSceneProgram(adapter, kNormalOffsetProgram, kProgramEntries, &state);
+  gbufferShader = loadSceneProgram(adapter, "gbuffer", kProgramEntries, &state);
 
   bodyGeometry = meshGeometry(adapter, kBodyModel, 0, nullptr, kGeometryTriangles | kGeometryIndex16);
   buildPlatesGeometry();
