@@ -157,6 +157,10 @@ std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& s
   return createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
 }
 
+RenderStateDesc twoSidedRenderState() {
+  return passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
+}
+
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state) {
   std::unique_ptr<Shader> program = loadShaderProgram(adapter, name, entries);

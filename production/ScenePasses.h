@@ -101,6 +101,9 @@ void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> ent
 // A render target of the screen's size in the G-buffer's format (shader read, render target).
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen);
 
+// Depth tested and written, no culling, no blending: the state of the scenes' two-sided programs.
+RenderStateDesc twoSidedRenderState();
+
 // A new program loaded by name (the load result is not examined: a missing stage file stops
 // the start-up, see shaderLoadFailures), with the render state of the description, or the
 // adapter's default when state is null.

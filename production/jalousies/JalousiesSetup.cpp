@@ -3,12 +3,12 @@
 #include "engine/Adapter.h"
 #include "engine/Geometry.h"
 #include "engine/GpuResource.h"
+#include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "production/ScenePasses.h"
 #include "production/jalousies/JalousiesLamp.h"
 #include "toolkit/MeshBuilder.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
 #include "toolkit/TextureCache.h"
 
@@ -72,7 +72,7 @@ void Jalousies::init() {
   hdrTarget = createSceneTarget(adapter, *screen);
 
   lampShader = loadSceneProgram(adapter, "gbuffer", {.vs = "VS", .ps = "PS"});
-  const RenderStateDesc ringState = passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
+  const RenderStateDesc ringState = twoSidedRenderState();
   ringShader = loadSceneProgram(adapter, "jalousiesGBuffer", {.vs = "VS", .gs = "GS", .ps = "PS"}, &ringState);
 
   MeshBuilder lamp;

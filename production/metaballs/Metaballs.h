@@ -6,7 +6,6 @@
 // The camera orbits the centre under five circling lights.
 
 #include "engine/Camera.h"
-#include "engine/RenderStateDesc.h"
 #include "engine/Vector4.h"
 #include "engine/VertexFormat.h"
 #include "production/Scene.h"
@@ -116,6 +115,4 @@ public:
 
 private:
   static constexpr ShaderEntryPoints kGeometryStageEntries{.vs = "mainVS", .gs = "mainGS", .ps = "mainPS"};
-  // Depth tested and written, no culling.
-  static RenderStateDesc twoSidedState();
 };

@@ -1,9 +1,11 @@
 #include "production/metaballs/Metaballs.h"
 
 #include "engine/Adapter.h"
+#include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "engine/Timer.h"
+#include "production/ScenePasses.h"
 
 void Metaballs::update() {
   updateParticleCloud();
@@ -21,7 +23,7 @@ void Metaballs::onKey(const KeyEvent& event) {
     auto reloaded = std::make_unique<Shader>(adapter);
     if (loadShaderFromSource(kSurfaceProgram, kGeometryStageEntries, *reloaded)) {
       marchingCubesShader = std::move(reloaded);
-      marchingCubesShader->renderState = adapter->getRenderState(twoSidedState());
+      marchingCubesShader->renderState = adapter->getRenderState(twoSidedRenderState());
     }
   }
   freeCamera.onKey(event);

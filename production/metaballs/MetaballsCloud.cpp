@@ -45,7 +45,7 @@ void Metaballs::initParticleCloud() {
 
   grid.init(kGridCells, kGridCells, kGridCells, kGridCellSize, &kGridOrigin);
 
-  const RenderStateDesc state = twoSidedState();
+  const RenderStateDesc state = twoSidedRenderState();
   linesShader = loadSceneProgram(adapter, "lines", kGeometryStageEntries, &state);
   linesGeometry = dynamicGeometry(adapter, adapter->defaultFormats[2].get(), kGeometryLines, kLineBufferVertices);
 

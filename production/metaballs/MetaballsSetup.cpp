@@ -5,6 +5,7 @@
 #include "engine/GpuResource.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "production/ScenePasses.h"
@@ -12,7 +13,6 @@
 #include "toolkit/DynamicBufferWrite.h"
 #include "toolkit/MeshLayer.h"
 #include "toolkit/MeshCache.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
 
 #include <cstring>
@@ -121,12 +121,8 @@ void Metaballs::init() {
   initParticleCloud();
 }
 
-RenderStateDesc Metaballs::twoSidedState() {
-  return passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
-}
-
 void Metaballs::createMarchingCubesShader() {
-  const RenderStateDesc state = twoSidedState();
+  const RenderStateDesc state = twoSidedRenderState();
   marchingCubesShader = loadSceneProgram(adapter, kSurfaceProgram, kGeometryStageEntries, &state);
 }
 

@@ -111,9 +111,8 @@ public:
   Sprite* greetingsSprite = nullptr;  // owned by the sprite overlay
 
 private:
-  // Both programs: entries "VS" and "PS"; depth test and write, no culling, less-or-equal.
+  // The entries of both programs (both two-sided).
   static constexpr ShaderEntryPoints kProgramEntries{.vs = "VS", .ps = "PS"};
-  static RenderStateDesc programState();
 
   void startShot(const CameraCut& cut);
   void reloadNormalOffsetProgram();

@@ -3,12 +3,12 @@
 #include "engine/Adapter.h"
 #include "engine/Geometry.h"
 #include "engine/GpuResource.h"
+#include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "production/ScenePasses.h"
 #include "production/plates/PlateQuads.h"
 #include "toolkit/ParticleEmitter.h"
-#include "toolkit/PassSetup.h"
 #include "toolkit/ShaderLoader.h"
 #include "toolkit/SpriteOverlay.h"
 #include "toolkit/TextureCache.h"
@@ -61,10 +61,6 @@ std::unique_ptr<ParticleEmitter> sphereEmitter(float outerRadius, float innerRad
 
 }  // namespace
 
-RenderStateDesc Plates::programState() {
-  return passRenderStateDesc(kRenderDepthTest | kRenderDepthWrite, 0);
-}
-
 Plates::Plates(Screen* screen, Adapter* adapter, Context* context) : Scene(screen, adapter, context) {
   freeCamera.pitch = kFreeCameraPitch;
 }
@@ -75,7 +71,7 @@ void Plates::init() {
   environmentTexture = loadTexture(adapter, kEnvironmentTexture);
   hdrTarget = createSceneTarget(adapter, *screen);
 
-  const RenderStateDesc state = programState();
+  const RenderStateDesc state = twoSidedRenderState();
   normalOffsetShader = loadSceneProgram(adapter, kNormalOffsetProgram, kProgramEntries, &state);
   gbufferShader = loadSceneProgram(adapter, "gbuffer", kProgramEntries, &state);
 
