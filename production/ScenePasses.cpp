@@ -168,6 +168,14 @@ std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, con
   return program;
 }
 
+void reloadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
+                        const RenderStateDesc& state, std::unique_ptr<Shader>& program) {
+  auto reloaded = std::make_unique<Shader>(adapter);
+  if (!loadShaderFromSource(name, entries, *reloaded)) return;
+  reloaded->renderState = adapter->getRenderState(state);
+  program = std::move(reloaded);
+}
+
 std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, GeometryFlags flags,
                                           std::int32_t vertexCount) {
   auto geometry = std::make_unique<Geometry>(adapter);

@@ -110,6 +110,11 @@ RenderStateDesc twoSidedRenderState();
 std::unique_ptr<Shader> loadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
                                          const RenderStateDesc* state = nullptr);
 
+// The program rebuilt from its source with the entries and the render state; when the source
+// fails, the old program stays (loadShaderFromSource reports why).
+void reloadSceneProgram(Adapter* adapter, const char* name, const ShaderEntryPoints& entries,
+                        const RenderStateDesc& state, std::unique_ptr<Shader>& program);
+
 // A geometry of one dynamic vertex buffer of vertexCount vertices of the format's stride, in the
 // primitive kind of the flags, for the CPU to rewrite by mapping.
 std::unique_ptr<Geometry> dynamicGeometry(Adapter* adapter, VertexFormat* format, GeometryFlags flags,

@@ -1,9 +1,7 @@
 #include "production/metaballs/Metaballs.h"
 
-#include "engine/Adapter.h"
 #include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/Timer.h"
 #include "production/ScenePasses.h"
 
@@ -19,13 +17,8 @@ void Metaballs::update() {
 
 void Metaballs::onKey(const KeyEvent& event) {
   if (event.pressed == 1 && event.key == KeyL) updateParticleCloud();
-  if (event.pressed == 1 && event.key == KeyR) {
-    auto reloaded = std::make_unique<Shader>(adapter);
-    if (loadShaderFromSource(kSurfaceProgram, kGeometryStageEntries, *reloaded)) {
-      marchingCubesShader = std::move(reloaded);
-      marchingCubesShader->renderState = adapter->getRenderState(twoSidedRenderState());
-    }
-  }
+  if (event.pressed == 1 && event.key == KeyR)
+    reloadSceneProgram(adapter, kSurfaceProgram, kGeometryStageEntries, twoSidedRenderState(), marchingCubesShader);
   freeCamera.onKey(event);
 }
 

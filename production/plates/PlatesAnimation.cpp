@@ -1,18 +1,15 @@
 #include "production/plates/Plates.h"
 
-#include "engine/Adapter.h"
 #include "engine/GpuResource.h"
 #include "engine/Log.h"
 #include "engine/Matrix4.h"
 #include "engine/RenderStateDesc.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
 #include "engine/Timer.h"
 #include "production/ScenePasses.h"
 #include "production/plates/CameraCut.h"
 #include "production/plates/GreetingsScroll.h"
 #include "toolkit/Quaternion.h"
-#include "toolkit/ShaderLoader.h"
 #include "toolkit/Sprite.h"
 
 #include <cmath>
@@ -121,8 +118,5 @@ void Plates::onMouse(const MouseEvent& event) {
 }
 
 void Plates::reloadNormalOffsetProgram() {
-  auto program = std::make_unique<Shader>(adapter);
-  if (!loadShaderFromSource(kNormalOffsetProgram, kProgramEntries, *program)) return;
-  program->renderState = adapter->getRenderState(twoSidedRenderState());
-  normalOffsetShader = std::move(program);
+  reloadSceneProgram(adapter, kNormalOffsetProgram, kProgramEntries, twoSidedRenderState(), normalOffsetShader);
 }
