@@ -13,12 +13,11 @@ bool inRange(std::uint32_t value, std::uint32_t first, std::uint32_t last) {
   return value >= first && value <= last;
 }
 
-// Blocks of 4 x 4 pixels: 8 bytes for BC1 and BC4, 16 for the other block formats.
+constexpr std::uint64_t kBlockPixels = 4 * 4;
+
+// 8 bytes for BC1 and BC4, 16 for the other block formats.
 std::uint64_t blockBytes(std::uint32_t format) {
-  return (inRange(format, DXGI_FORMAT_BC1_TYPELESS, DXGI_FORMAT_BC1_UNORM_SRGB) ||
-          inRange(format, DXGI_FORMAT_BC4_TYPELESS, DXGI_FORMAT_BC4_SNORM))
-             ? 8
-             : 16;
+  return kBlockPixels * dxgiFormatBits(format) / 8;
 }
 
 std::uint64_t sourceBits(std::uint32_t format, std::uint32_t pitchFlags) {
