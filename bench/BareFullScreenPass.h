@@ -17,12 +17,15 @@
 
 class BareFullScreenPass {
 public:
-  // The target of that size, its read-back and the program.
+  // The target of that size, its read-back and the program, drawn once: the driver finishes a
+  // program at its first draw, which stays out of the timings.
   BareFullScreenPass(Adapter* adapter, std::int32_t width, std::int32_t height)
       : adapter_(adapter),
         target_(createPassTarget(adapter, width, height, kFormatRGBA16F)),
         readback_(adapter, target_.get()),
-        fill_(loadPassProgram(adapter, "solidFill", "mainVS", "mainPS")) {}
+        fill_(loadPassProgram(adapter, "solidFill", "mainVS", "mainPS")) {
+    run();
+  }
 
   // One pass, not waited for.
   void draw() {

@@ -6,18 +6,15 @@
 // Run from the source root (the programs load from data/binShaders).
 
 #include "bench/BareFullScreenPass.h"
-#include "bench/BenchSize.h"
+#include "bench/SceneBench.h"
 #include "engine/Adapter.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
 #include "engine/Screen.h"
-#include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "production/cosmicgate/CosmicGate.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PostStack.h"
 #include "tools/headless/ForwardingDeviceContext.h"
-#include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -101,12 +98,9 @@ private:
 };
 
 struct Bench {
-  Bench() {
-    gBuffer.create(currentAdapter, width(), height());
-    Camera camera;
-    camera.updateProjection(width(), height());
-    PostStack::instance().init(currentAdapter, *currentScreen, camera);
-    scene = std::make_unique<CosmicGate>(currentScreen, currentAdapter, currentAdapter->context.get());
+  explicit Bench(Screen& screen) : fullScreen(currentAdapter, screen.settings.width, screen.settings.height) {
+    gBuffer.create(currentAdapter, screen.settings.width, screen.settings.height);
+    scene = std::make_unique<CosmicGate>(&screen, currentAdapter, currentAdapter->context.get());
     scene->init();
     TimelineEvent prequel{};
     prequel.name = "Prequel";
@@ -114,15 +108,12 @@ struct Bench {
     scene->kaleidoscopeMode = kMirrorAcrossX;
     globalTimer.total = sceneTimer.total = kStartTime;
     for (int i = 0; i < kDustFrames; ++i) step();
-    backBuffer = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
+    backBuffer = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     render();
   }
 
   ~Bench() { scene->release(); }
-
-  static int width() { return currentScreen->settings.width; }
-  static int height() { return currentScreen->settings.height; }
 
   // The clocks one frame on, then the scene's update.
   void step() {
@@ -141,7 +132,7 @@ struct Bench {
   GBuffer gBuffer;
   std::unique_ptr<CosmicGate> scene;
   std::unique_ptr<TextureReadback> backBuffer;
-  BareFullScreenPass fullScreen{currentAdapter, width(), height()};
+  BareFullScreenPass fullScreen;
 };
 
 std::unique_ptr<Bench> bench;
@@ -189,19 +180,4 @@ BENCHMARK(CosmicGatePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int width = 0;
-  int height = 0;
-  takeBenchSize(argc, argv, width, height);
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  bench = std::make_unique<Bench>();
-  benchmark::RunSpecifiedBenchmarks();
-  bench.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSceneBench(argc, argv, bench); }

@@ -4,24 +4,21 @@
 // tile drawn. The size is --size=WxH (640x360 unless given). Run from the source root (the
 // programs and models load from data/).
 
-#include "bench/BenchSize.h"
-#include "bench/BarePassFloor.h"
-#include "engine/Camera.h"
+#include "bench/BareFullScreenPass.h"
+#include "bench/SceneBench.h"
 #include "engine/Context.h"
 #include "engine/Screen.h"
-#include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "production/ScenePasses.h"
 #include "production/crystals/CrystalTiles.h"
 #include "production/crystals/Crystals.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PostStack.h"
-#include "tools/headless/HeadlessScreen.h"
+#include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -38,13 +35,16 @@ double secondsSince(Clock::time_point start) {
 }
 
 struct CrystalsBench {
-  CrystalsBench(int width, int height)
-      : floor(width, height), scene(currentScreen, currentAdapter, currentAdapter->context.get()) {
-    gBuffer.create(currentAdapter, width, height);
+  explicit CrystalsBench(Screen& screen)
+      : fullScreen(currentAdapter, screen.settings.width, screen.settings.height),
+        scene(&screen, currentAdapter, currentAdapter->context.get()) {
+    gBuffer.create(currentAdapter, screen.settings.width, screen.settings.height);
     scene.init();
     gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litReadback = std::make_unique<TextureReadback>(currentAdapter, scene.hdrTarget.get());
-    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
+    backReadback = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
+    // The driver finishes each program at its first draw: keep that out of the timings.
+    for (int t : kSceneTimes) frame(t / 10.0);
   }
 
   ~CrystalsBench() { scene.release(); }
@@ -66,7 +66,7 @@ struct CrystalsBench {
     return secondsSince(start);
   }
 
-  BarePassFloor floor;
+  BareFullScreenPass fullScreen;
   GBuffer gBuffer;
   Crystals scene;
   std::unique_ptr<TextureReadback> gBufferReadback;
@@ -77,14 +77,13 @@ struct CrystalsBench {
 std::unique_ptr<CrystalsBench> bench;
 
 void BarePass(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(bench->floor.passSeconds());
+  for (auto _ : state) state.SetIterationTime(bench->fullScreen.run());
 }
 BENCHMARK(BarePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void CrystalsFrame(benchmark::State& state) {
   const double t = static_cast<double>(state.range(0)) / 10.0;
-  double floor = 0.0;
-  for (int i = 0; i < 4; ++i) floor += bench->floor.passSeconds() / 4.0;
+  const double floor = bench->fullScreen.mean();
   double total = 0.0;
   for (auto _ : state) {
     const double seconds = bench->frame(t);
@@ -194,24 +193,4 @@ BENCHMARK(CrystalsPasses)->Apply(registerSceneTimes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int width = 0;
-  int height = 0;
-  takeBenchSize(argc, argv, width, height);
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  Camera camera;
-  camera.updateProjection(width, height);
-  PostStack::instance().init(currentAdapter, *screen, camera);
-  bench = std::make_unique<CrystalsBench>(width, height);
-  // The driver finishes each program at its first draw: keep that out of the timings.
-  for (int t : kSceneTimes) bench->frame(t / 10.0);
-  benchmark::RunSpecifiedBenchmarks();
-  bench.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSceneBench(argc, argv, bench); }

@@ -4,23 +4,14 @@
 // update, then each pass waited for by reading its target back (the read-back alone is
 // measured too). Run from the source root (the programs load from data/binShaders).
 
-#include "bench/BenchSize.h"
+#include "bench/BareFullScreenPass.h"
+#include "bench/SceneBench.h"
 #include "engine/Adapter.h"
-#include "engine/Camera.h"
-#include "engine/ConstantBuffer.h"
-#include "engine/Context.h"
 #include "engine/GpuResource.h"
-#include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
-#include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "production/jalousies/Jalousies.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PassSetup.h"
-#include "toolkit/PostStack.h"
-#include "toolkit/ShaderLoader.h"
-#include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +19,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -44,28 +34,21 @@ double secondsOf(const std::function<void()>& work) {
 }
 
 struct JalousiesFrame {
-  JalousiesFrame(int width, int height) {
-    gBuffer.create(currentAdapter, width, height);
-    Camera postCamera;
-    postCamera.updateProjection(width, height);
-    PostStack::instance().init(currentAdapter, *currentScreen, postCamera);
-    scene = std::make_unique<Jalousies>(currentScreen, currentAdapter, currentAdapter->context.get());
+  explicit JalousiesFrame(Screen& screen) : fullScreen(currentAdapter, screen.settings.width, screen.settings.height) {
+    gBuffer.create(currentAdapter, screen.settings.width, screen.settings.height);
+    scene = std::make_unique<Jalousies>(&screen, currentAdapter, currentAdapter->context.get());
     scene->init();
     hdrReadback = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
     gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
-    backReadback = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
-
-    fill = std::make_unique<Shader>(currentAdapter);
-    ShaderEntryPoints entries;
-    entries.vs = "mainVS";
-    entries.ps = "mainPS";
-    loadShader("solidFill", entries, *fill);
+    backReadback = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
 
     // The swarm fills up over its life time; the programs are finished at their first draw.
     sceneTime = 0.0;
     while (sceneTime < kFirstTime) advance();
     frame();
   }
+
+  ~JalousiesFrame() { scene->release(); }
 
   // The clocks one frame on, wrapping back to the first time.
   void tick() {
@@ -87,37 +70,24 @@ struct JalousiesFrame {
     backReadback->read();
   }
 
-  void fullScreenPass() {
-    currentAdapter->context->bindTargets(RenderTargetSet(0, 0, scene->hdrTarget.get(), nullptr, 0));
-    ConstantBuffer* constants = fill->constantBuffers[0].get();
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    constants->map();
-    constants->setVariable("gColor", colour);
-    constants->unmap();
-    currentAdapter->context->drawFullScreen(fill.get(), 3);
-    currentAdapter->context->unbindTargets();
-    hdrReadback->read();
-  }
-
   GBuffer gBuffer;
   std::unique_ptr<Jalousies> scene;
   std::unique_ptr<TextureReadback> hdrReadback;
   std::unique_ptr<TextureReadback> gBufferReadback;
   std::unique_ptr<TextureReadback> backReadback;
-  std::unique_ptr<Shader> fill;
+  BareFullScreenPass fullScreen;
   double sceneTime = 0.0;
 };
 
 std::unique_ptr<JalousiesFrame> bench;
 
 void BarePass(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(secondsOf([] { bench->fullScreenPass(); }));
+  for (auto _ : state) state.SetIterationTime(bench->fullScreen.run());
 }
 BENCHMARK(BarePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Frame(benchmark::State& state) {
-  double barePass = 0.0;
-  for (int i = 0; i < 8; ++i) barePass += secondsOf([] { bench->fullScreenPass(); }) / 8.0;
+  const double barePass = bench->fullScreen.mean();
   double total = 0.0;
   for (auto _ : state) {
     const double seconds = secondsOf([] { bench->frame(); });
@@ -175,20 +145,4 @@ BENCHMARK(FrameParts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int width = 0;
-  int height = 0;
-  takeBenchSize(argc, argv, width, height);
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  bench = std::make_unique<JalousiesFrame>(width, height);
-  benchmark::RunSpecifiedBenchmarks();
-  bench->scene->release();
-  bench.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSceneBench(argc, argv, bench); }

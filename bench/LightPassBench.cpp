@@ -125,9 +125,4 @@ std::vector<SizedBench<LightingScene>> lightingBenches() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  runSizedBenches(lightingBenches());
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSizedBenches(argc, argv, lightingBenches()); }

@@ -9,24 +9,18 @@
 //
 // Run from the source root (the programs and models load from data/).
 
-#include "bench/BenchSize.h"
 #include "bench/BareFullScreenPass.h"
+#include "bench/SceneBench.h"
 #include "engine/Adapter.h"
-#include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
-#include "engine/Shader.h"
-#include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "production/ScenePasses.h"
 #include "production/metaballs/Metaballs.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PassSetup.h"
-#include "toolkit/PostStack.h"
-#include "toolkit/ShaderLoader.h"
-#include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +29,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,22 +47,20 @@ double secondsSince(Clock::time_point start) {
 }
 
 struct MetaballsFrame {
-  MetaballsFrame() {
+  explicit MetaballsFrame(Screen& screen) : fullScreen(currentAdapter, width(), height()) {
     gBuffer.create(currentAdapter, width(), height());
-    Camera postCamera;
-    postCamera.updateProjection(width(), height());
-    PostStack::instance().init(currentAdapter, *currentScreen, postCamera);
-    scene = std::make_unique<Metaballs>(currentScreen, currentAdapter, currentAdapter->context.get());
+    scene = std::make_unique<Metaballs>(&screen, currentAdapter, currentAdapter->context.get());
     scene->init();
 
     gBufferWait = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
     litWait = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
-    backBufferWait = std::make_unique<TextureReadback>(currentAdapter, currentScreen->backBuffer.get());
+    backBufferWait = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
     cubeWait = std::make_unique<TextureReadback>(currentAdapter, scene->cubeCamera.depthTarget.get());
     // The driver finishes each program at its first draw: keep that out of the timings.
     frame();
-    fullScreen.run();
   }
+
+  ~MetaballsFrame() { scene->release(); }
 
   static int width() { return currentScreen->settings.width; }
   static int height() { return currentScreen->settings.height; }
@@ -106,12 +98,12 @@ struct MetaballsFrame {
 
   GBuffer gBuffer;
   std::unique_ptr<Metaballs> scene;
-  BareFullScreenPass fullScreen{currentAdapter, width(), height()};
+  BareFullScreenPass fullScreen;
   std::unique_ptr<TextureReadback> gBufferWait, litWait, backBufferWait, cubeWait;
   double now = 0.0;
 };
 
-MetaballsFrame* bench = nullptr;
+std::unique_ptr<MetaballsFrame> bench;
 
 void BareFullScreenPasses(benchmark::State& state) {
   for (auto _ : state) {
@@ -221,20 +213,4 @@ BENCHMARK(CaptureFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int width = 0;
-  int height = 0;
-  takeBenchSize(argc, argv, width, height);
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  auto frame = std::make_unique<MetaballsFrame>();
-  bench = frame.get();
-  benchmark::RunSpecifiedBenchmarks();
-  frame.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSceneBench(argc, argv, bench); }

@@ -153,10 +153,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   std::vector<SizedBench<PassScene>> benches;
   for (const PassCase& c : kCases) benches.push_back({c.name, [&c](PassScene& scene) { return scene.run(c); }});
-  runSizedBenches(benches);
-  benchmark::Shutdown();
-  return 0;
+  return runSizedBenches(argc, argv, benches);
 }

@@ -4,28 +4,23 @@
 // (999 plates, 3999 dust), then holds its camera. PlatesFrame waits for each frame by reading the
 // back buffer; PlatesPasses waits after every pass, giving each its own counter (milliseconds, a
 // read-back included, whose cost alone is syncMs). Run from the source root.
-// Usage: bench_PlatesBench [--size WxH] [benchmark options]
+// Usage: bench_PlatesBench [--size=WxH] [benchmark options]
 
 #include "bench/BareFullScreenPass.h"
+#include "bench/SceneBench.h"
 #include "engine/Adapter.h"
-#include "engine/Camera.h"
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
 #include "engine/Screen.h"
-#include "engine/Subsystem.h"
 #include "engine/Timer.h"
-#include "platform/WicImaging.h"
 #include "production/plates/Plates.h"
 #include "toolkit/GBuffer.h"
-#include "toolkit/PostStack.h"
-#include "tools/headless/HeadlessScreen.h"
 #include "tools/headless/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -41,12 +36,8 @@ double secondsSince(Clock::time_point start) {
 }
 
 struct PlatesBenchScene {
-  explicit PlatesBenchScene(Screen& screen) : screen(screen) {
+  explicit PlatesBenchScene(Screen& screen) : fullScreen(currentAdapter, screen.settings.width, screen.settings.height) {
     gBuffer.create(currentAdapter, screen.settings.width, screen.settings.height);
-    Camera postCamera;
-    postCamera.updateProjection(screen.settings.width, screen.settings.height);
-    PostStack::instance().init(currentAdapter, screen, postCamera);
-
     scene = std::make_unique<Plates>(&screen, currentAdapter, currentAdapter->context.get());
     scene->init();
     globalTimer.total = kMusicTimeAtStart;
@@ -59,6 +50,8 @@ struct PlatesBenchScene {
     gBufferReadback = std::make_unique<TextureReadback>(currentAdapter, gBuffer.textures[0].get());
   }
 
+  ~PlatesBenchScene() { scene->release(); }
+
   // The clocks one frame on, then the scene's update.
   void advance() {
     for (Timer* timer : {&globalTimer, &sceneTimer}) {
@@ -68,10 +61,9 @@ struct PlatesBenchScene {
     scene->update();
   }
 
-  Screen& screen;
   GBuffer gBuffer;
   std::unique_ptr<Plates> scene;
-  BareFullScreenPass fullScreen{currentAdapter, screen.settings.width, screen.settings.height};
+  BareFullScreenPass fullScreen;
   std::unique_ptr<TextureReadback> backBufferReadback;
   std::unique_ptr<TextureReadback> litReadback;
   std::unique_ptr<TextureReadback> gBufferReadback;
@@ -142,39 +134,6 @@ void PlatesPasses(benchmark::State& state) {
 }
 BENCHMARK(PlatesPasses)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Takes "--size WxH" out of the arguments.
-bool readSize(int& argc, char** argv, int& width, int& height) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--size") != 0) continue;
-    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 2 || height < 2)
-      return false;
-    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-    argc -= 2;
-    return true;
-  }
-  return true;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  int width = 640;
-  int height = 360;
-  if (!readSize(argc, argv, width, height)) {
-    std::fprintf(stderr, "usage: bench_PlatesBench [--size WxH] [benchmark options]\n");
-    return 2;
-  }
-  benchmark::Initialize(&argc, argv);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::unique_ptr<Screen> screen = openHeadlessScreen(width, height);
-  kestrix::Subsystem::setGlobalLevel(0x7f);
-  benchmark::AddCustomContext("size", std::to_string(width) + "x" + std::to_string(height));
-  bench = std::make_unique<PlatesBenchScene>(*screen);
-  benchmark::RunSpecifiedBenchmarks();
-  bench->scene->release();
-  bench.reset();
-  kestrix::Subsystem::setGlobalLevel(0);
-  closeHeadlessScreen(std::move(screen));
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSceneBench(argc, argv, bench); }

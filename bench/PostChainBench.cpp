@@ -96,9 +96,4 @@ std::vector<SizedBench<PostChainScene>> chainBenches() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  runSizedBenches(chainBenches());
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runSizedBenches(argc, argv, chainBenches()); }

@@ -82,9 +82,11 @@ struct SizedBench {
   std::function<double(Scene&)> iteration;
 };
 
-// Runs the floor and the benches at each size on a Scene made from that size's BenchScreen.
+// The main of a sized bench: runs the floor and the benches at each size on a Scene made from
+// that size's BenchScreen.
 template <class Scene>
-void runSizedBenches(const std::vector<SizedBench<Scene>>& benches) {
+int runSizedBenches(int argc, char** argv, const std::vector<SizedBench<Scene>>& benches) {
+  benchmark::Initialize(&argc, argv);
   std::unique_ptr<Scene> scene;
   std::unique_ptr<BenchScreen> screen;
   const auto sceneAt = [&](BenchSize size) -> Scene& {
@@ -111,4 +113,6 @@ void runSizedBenches(const std::vector<SizedBench<Scene>>& benches) {
   benchmark::RunSpecifiedBenchmarks();
   scene.reset();
   screen.reset();
+  benchmark::Shutdown();
+  return 0;
 }
