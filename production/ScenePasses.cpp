@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::uint32_t kClearToZero = 0x00000000;
 constexpr std::size_t kPostParameterCount = 6;
+constexpr std::uint32_t kTransformBindPoint = 0;
 constexpr std::uint32_t kMaterialBindPoint = 1;
 
 }  // namespace
@@ -53,10 +54,31 @@ ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint) {
   return passConstants(shader, bindPoint);
 }
 
+void setTransforms(ConstantBuffer& constants, const Matrix4& worldViewProjection, const Matrix4& worldView) {
+  constants.setMatrix("gWorldViewProj", worldViewProjection);
+  constants.setMatrix("gWorldView", worldView);
+}
+
+void writeTransforms(Shader& shader, const Matrix4& worldViewProjection, const Matrix4& worldView) {
+  ConstantBuffer& constants = sceneConstants(shader, kTransformBindPoint);
+  constants.map();
+  setTransforms(constants, worldViewProjection, worldView);
+  constants.unmap();
+}
+
 void drawWhole(Context& context, Shader& shader, Geometry& geometry) {
   DrawCall call;
   call.shader = &shader;
   call.geometry = &geometry;
+  context.draw(call);
+}
+
+void drawFirst(Context& context, Shader& shader, Geometry& geometry, std::uint32_t vertexCount) {
+  const std::uint32_t range[2] = {0, vertexCount};
+  DrawCall call;
+  call.shader = &shader;
+  call.geometry = &geometry;
+  call.range = range;
   context.draw(call);
 }
 

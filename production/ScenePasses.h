@@ -27,6 +27,7 @@ class ParticleSystem;
 class Screen;
 class Shader;
 class VertexFormat;
+struct Matrix4;
 struct RenderStateDesc;
 struct ShaderEntryPoints;
 
@@ -46,12 +47,21 @@ void setMaterial(ConstantBuffer& constants, const SceneMaterial& material);
 // The material as one block: constant buffer 1 of the program mapped, written, unmapped.
 void writeMaterial(Shader& shader, const SceneMaterial& material);
 
+// Writes "gWorldViewProj" and "gWorldView", in this order, into the mapped buffer.
+void setTransforms(ConstantBuffer& constants, const Matrix4& worldViewProjection, const Matrix4& worldView);
+
+// The transforms as one block: constant buffer 0 of the program mapped, written, unmapped.
+void writeTransforms(Shader& shader, const Matrix4& worldViewProjection, const Matrix4& worldView);
+
 // The program's constant buffer at the bind point (a program without one there is a
 // programming error).
 ConstantBuffer& sceneConstants(Shader& shader, std::uint32_t bindPoint);
 
 // One whole draw of the geometry with the program: not instanced, no range.
 void drawWhole(Context& context, Shader& shader, Geometry& geometry);
+
+// One draw of the geometry's first vertexCount elements with the program, not instanced.
+void drawFirst(Context& context, Shader& shader, Geometry& geometry, std::uint32_t vertexCount);
 
 // The four G-buffer textures as colour targets 0-3 with the depth texture, colours cleared to
 // the packed 0xRRGGBBAA colour and depth to 1.

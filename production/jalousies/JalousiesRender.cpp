@@ -84,8 +84,7 @@ void Jalousies::drawRings(const Matrix4& view, const Matrix4& projection, const 
   ConstantBuffer& transforms = sceneConstants(*ringShader, 0);
   const Matrix4 worldView = world * view;
   transforms.map();
-  transforms.setMatrix("gWorldViewProj", worldView * projection);
-  transforms.setMatrix("gWorldView", worldView);
+  setTransforms(transforms, worldView * projection, worldView);
   transforms.setMatrix("gProj", projection);
   transforms.setVariable("gScale", kRingScale);
   transforms.unmap();
@@ -96,13 +95,9 @@ void Jalousies::drawRings(const Matrix4& view, const Matrix4& projection, const 
 void Jalousies::drawLamp(const Matrix4& view, const Matrix4& projection) {
   writeMaterial(*lampShader, metal(jalousiesLightColour));
 
-  ConstantBuffer& transforms = sceneConstants(*lampShader, 0);
   const Matrix4 worldView =
       Matrix4::translation(jalousiesLampPosition.x, jalousiesLampPosition.y, jalousiesLampPosition.z) * view;
-  transforms.map();
-  transforms.setMatrix("gWorldViewProj", worldView * projection);
-  transforms.setMatrix("gWorldView", worldView);
-  transforms.unmap();
+  writeTransforms(*lampShader, worldView * projection, worldView);
 
   drawWhole(*context, *lampShader, *lampGeometry);
 }

@@ -3,7 +3,6 @@
 #include "engine/Adapter.h"
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
-#include "engine/DrawCall.h"
 #include "engine/Geometry.h"
 #include "engine/Shader.h"
 #include "engine/Timer.h"
@@ -85,10 +84,5 @@ void Metaballs::drawParticleCloud(const Camera& view) {
   constants.setVariable("gWidth", kLineWidth);
   constants.unmap();
 
-  const std::uint32_t range[2] = {0, static_cast<std::uint32_t>(metaballsLineVertexCount)};
-  DrawCall call;
-  call.shader = linesShader.get();
-  call.geometry = linesGeometry.get();
-  call.range = range;
-  context->draw(call);
+  drawFirst(*context, *linesShader, *linesGeometry, static_cast<std::uint32_t>(metaballsLineVertexCount));
 }

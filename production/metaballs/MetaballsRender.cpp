@@ -2,7 +2,6 @@
 
 #include "engine/ConstantBuffer.h"
 #include "engine/Context.h"
-#include "engine/DrawCall.h"
 #include "engine/GpuResource.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
@@ -18,7 +17,6 @@ constexpr std::uint32_t kClearToZero = 0x00000000;
 const SceneMaterial kMetal{{0.15f, 0.15f, 0.15f, 0.0f}, {0.1f, 0.1f, 0.1f, 0.0f}, 0.05f, 0.5f, {}};
 // Grid step, world size per grid unit, ball size.
 constexpr Vector4 kSurfaceScale{0.02f, 3.0f, 1.0f, 0.0f};
-constexpr std::uint32_t kSurfaceDraw[2] = {0, kGridPointCount};
 
 constexpr float kFocalLength = 0.35f;
 
@@ -91,22 +89,13 @@ void Metaballs::renderForward() {
 }
 
 void Metaballs::renderPost(const GBuffer& gBuffer) {
-  const auto chain = postChain();
-  applyPostChain(*context, {chain[0], chain[1], chain[2], chain[3], chain[4]}, hdrTarget.get(), *screen, gBuffer,
-                 camera);
+  applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
 }
 
 void Metaballs::drawPieces(const PiecePoses& poses, const Matrix4& view, const Matrix4& viewProjection) {
-  ConstantBuffer& material = sceneConstants(*gbufferShader, 1);
-  material.map();
-  setMaterial(material, kMetal);
-  material.unmap();
-  ConstantBuffer& transforms = sceneConstants(*gbufferShader, 0);
+  writeMaterial(*gbufferShader, kMetal);
   for (int j = 0; j < kPieceCount; ++j) {
-    transforms.map();
-    transforms.setMatrix("gWorldViewProj", poses.worlds[j] * viewProjection);
-    transforms.setMatrix("gWorldView", poses.worlds[j] * view);
-    transforms.unmap();
+    writeTransforms(*gbufferShader, poses.worlds[j] * viewProjection, poses.worlds[j] * view);
     drawWhole(*context, *gbufferShader, *pieces[j].geometry);
   }
 }
@@ -137,11 +126,7 @@ void Metaballs::drawSurface(const PiecePoses& poses, const Matrix4& view, float 
   triangles.setVariable("a2iTriangleConnectionTable", mcTriangleTable);
   triangles.unmap();
 
-  DrawCall call;
-  call.shader = &program;
-  call.geometry = gridGeometry.get();
-  call.range = kSurfaceDraw;
-  context->draw(call);
+  drawFirst(*context, program, *gridGeometry, kGridPointCount);
 }
 
 std::array<PostEffectEntry, kPostChainLength> Metaballs::postChain() const {

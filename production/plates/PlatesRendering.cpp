@@ -40,18 +40,6 @@ float globalTime() {
   return static_cast<float>(globalTimer.total);
 }
 
-// "gWorldViewProj" and "gWorldView" in one block of constant buffer 0, and "gTime" when the
-// program takes it.
-void writeTransforms(Shader& shader, const Matrix4& worldViewProjection, const Matrix4& worldView,
-                     const float* time = nullptr) {
-  ConstantBuffer& constants = sceneConstants(shader, kTransformBindPoint);
-  constants.map();
-  constants.setMatrix("gWorldViewProj", worldViewProjection);
-  constants.setMatrix("gWorldView", worldView);
-  if (time) constants.setVariable("gTime", *time);
-  constants.unmap();
-}
-
 // Scale 20, the turn about y by the scene time, then the lift that centres the shells on the
 // figure.
 Matrix4 tetraWorld() {
@@ -70,9 +58,12 @@ void Plates::drawBody(const Matrix4& view, const Matrix4& projection) {
 }
 
 void Plates::drawFlyingPlates(const Matrix4& view, const Matrix4& projection) {
-  const float time = globalTime();
   writeMaterial(*normalOffsetShader, figureMaterial(platesPlateColor, kNoEmission));
-  writeTransforms(*normalOffsetShader, view * projection, view, &time);
+  ConstantBuffer& transforms = sceneConstants(*normalOffsetShader, kTransformBindPoint);
+  transforms.map();
+  setTransforms(transforms, view * projection, view);
+  transforms.setVariable("gTime", globalTime());
+  transforms.unmap();
   drawWhole(*context, *normalOffsetShader, *platesGeometry);
 
   writeMaterial(*gbufferShader, figureMaterial(platesPlateColor, kNoEmission));
