@@ -1,6 +1,8 @@
 #include "engine/DdsFormat.h"
 
 #include "engine/ByteCursor.h"
+#include "engine/DecodedImageFormat.h"
+#include "engine/DxgiExtraFormat.h"
 #include "platform/DxgiFormat.h"
 
 namespace {
@@ -35,8 +37,6 @@ constexpr std::uint32_t kD3dFmtR32F = 114;
 constexpr std::uint32_t kD3dFmtG32R32F = 115;
 constexpr std::uint32_t kD3dFmtA32B32G32R32F = 116;
 
-// The highest DXGI format number a DX10 header may name.
-constexpr std::uint32_t kLastDxgiFormat = 190;
 constexpr std::uint32_t kExpand = kDdsConvExpand;
 
 // Bits of the header fields read.
@@ -47,10 +47,6 @@ constexpr std::uint32_t kCaps2AllFaces = 0xFC00;
 constexpr std::uint32_t kExtensionMiscCube = 0x4;
 
 enum ResourceDimension : std::uint32_t { kResource1D = 2, kResource2D = 3, kResource3D = 4 };
-
-bool isPaletteFormat(std::uint32_t format) {
-  return format >= DXGI_FORMAT_AI44 && format <= DXGI_FORMAT_A8P8;
-}
 
 // A format read as another one, with the conversion that turns its pixels into it.
 struct FormatReplacement {

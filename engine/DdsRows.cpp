@@ -1,6 +1,8 @@
 #include "engine/DdsRows.h"
 
 #include "engine/DdsFormat.h"
+#include "engine/DxgiExtraFormat.h"
+#include "platform/DxgiFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +49,11 @@ bool eachPixel(std::uint8_t* dest, std::size_t destLength, std::size_t destStep,
   return true;
 }
 
-bool is1010102(std::uint32_t f) { return f == 23 || f == 24 || f == 25 || f == 89 || f == 189; }
+bool is1010102(std::uint32_t f) {
+  return f == DXGI_FORMAT_R10G10B10A2_TYPELESS || f == DXGI_FORMAT_R10G10B10A2_UNORM ||
+         f == DXGI_FORMAT_R10G10B10A2_UINT || f == DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM ||
+         f == kR10G10B10SnormA2Unorm;
+}
 
 void copyShorter(std::uint8_t* dest, std::size_t destLength, const std::uint8_t* source,
                  std::size_t sourceLength) {
@@ -78,16 +84,16 @@ bool unpackLegacyRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
   auto alphaOf = [opaque](std::uint32_t a) { return opaque ? std::uint8_t{255} : static_cast<std::uint8_t>(a); };
   switch (kind) {
     case kLegacyRowRgb888:
-      if (destFormat != 28) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 3,
                        [](std::uint8_t* d, const std::uint8_t* s) { storeRgba(d, s[2], s[1], s[0], 255); });
     case kLegacyRowR3G3B2:
-      if (destFormat == 28)
+      if (destFormat == DXGI_FORMAT_R8G8B8A8_UNORM)
         return eachPixel(dest, destLength, 4, source, sourceLength, 1,
                          [](std::uint8_t* d, const std::uint8_t* s) {
                            storeRgba(d, widen3(s[0] >> 5), widen3((s[0] >> 2) & 7), widen2(s[0] & 3), 255);
                          });
-      if (destFormat == 85)
+      if (destFormat == DXGI_FORMAT_B5G6R5_UNORM)
         return eachPixel(dest, destLength, 2, source, sourceLength, 1,
                          [](std::uint8_t* d, const std::uint8_t* s) {
                            const std::uint32_t r = s[0] >> 5, g = (s[0] >> 2) & 7, b = s[0] & 3;
@@ -98,30 +104,30 @@ bool unpackLegacyRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
                          });
       return false;
     case kLegacyRowA8R3G3B2:
-      if (destFormat != 28) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [&](std::uint8_t* d, const std::uint8_t* s) {
                          storeRgba(d, widen3(s[0] >> 5), widen3((s[0] >> 2) & 7), widen2(s[0] & 3), alphaOf(s[1]));
                        });
     case kLegacyRowP8:
-      if (destFormat != 28 || !palette) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM || !palette) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 1,
                        [&](std::uint8_t* d, const std::uint8_t* s) { std::memcpy(d, palette + 4 * s[0], 4); });
     case kLegacyRowA8P8:
-      if (destFormat != 28 || !palette) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM || !palette) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [&](std::uint8_t* d, const std::uint8_t* s) {
                          const std::uint32_t alpha = opaque ? 0xFFu : s[1];
                          store32(d, load32(palette + 4 * s[0]) | alpha << 24);
                        });
     case kLegacyRowA4L4:
-      if (destFormat == 28)
+      if (destFormat == DXGI_FORMAT_R8G8B8A8_UNORM)
         return eachPixel(dest, destLength, 4, source, sourceLength, 1,
                          [&](std::uint8_t* d, const std::uint8_t* s) {
                            const std::uint8_t l = widen4(s[0] & 0xF);
                            storeRgba(d, l, l, l, opaque ? 255 : widen4(s[0] >> 4));
                          });
-      if (destFormat == 115)
+      if (destFormat == DXGI_FORMAT_B4G4R4A4_UNORM)
         return eachPixel(dest, destLength, 2, source, sourceLength, 1,
                          [&](std::uint8_t* d, const std::uint8_t* s) {
                            const std::uint32_t l = s[0] & 0xF;
@@ -130,11 +136,11 @@ bool unpackLegacyRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
                          });
       return false;
     case kLegacyRowL8:
-      if (destFormat != 28) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 1,
                        [](std::uint8_t* d, const std::uint8_t* s) { storeRgba(d, s[0], s[0], s[0], 255); });
     case kLegacyRowL16:
-      if (destFormat != 11) return false;
+      if (destFormat != DXGI_FORMAT_R16G16B16A16_UNORM) return false;
       return eachPixel(dest, destLength, 8, source, sourceLength, 2,
                        [](std::uint8_t* d, const std::uint8_t* s) {
                          const std::uint16_t l = load16(s);
@@ -144,7 +150,7 @@ bool unpackLegacyRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
                          store16(d + 6, 0xFFFF);
                        });
     case kLegacyRowA8L8:
-      if (destFormat != 28) return false;
+      if (destFormat != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [&](std::uint8_t* d, const std::uint8_t* s) { storeRgba(d, s[0], s[0], s[0], alphaOf(s[1])); });
     default:
@@ -155,16 +161,16 @@ bool unpackLegacyRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
 bool expandPackedRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t destFormat,
                      const std::uint8_t* source, std::size_t sourceLength,
                      std::uint32_t sourceFormat, std::uint32_t rowFlags) {
-  if (!dest || !source || destFormat != 28) return false;
+  if (!dest || !source || destFormat != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
   const bool opaque = (rowFlags & kRowOpaqueAlpha) != 0;
   switch (sourceFormat) {
-    case 85:
+    case DXGI_FORMAT_B5G6R5_UNORM:
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [](std::uint8_t* d, const std::uint8_t* s) {
                          const std::uint32_t v = load16(s);
                          storeRgba(d, widen5(v >> 11), widen6((v >> 5) & 0x3F), widen5(v & 0x1F), 255);
                        });
-    case 86:
+    case DXGI_FORMAT_B5G5R5A1_UNORM:
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [&](std::uint8_t* d, const std::uint8_t* s) {
                          const std::uint32_t v = load16(s);
@@ -172,7 +178,7 @@ bool expandPackedRow(std::uint8_t* dest, std::size_t destLength, std::uint32_t d
                          storeRgba(d, widen5((v >> 10) & 0x1F), widen5((v >> 5) & 0x1F), widen5(v & 0x1F),
                                    alpha ? 255 : 0);
                        });
-    case 115:
+    case DXGI_FORMAT_B4G4R4A4_UNORM:
       return eachPixel(dest, destLength, 4, source, sourceLength, 2,
                        [&](std::uint8_t* d, const std::uint8_t* s) {
                          const std::uint32_t v = load16(s);
@@ -194,40 +200,45 @@ void copyRowOpaqueAlpha(std::uint8_t* dest, std::size_t destLength, const std::u
     for (std::size_t at = 0; at + step <= length; at += step) write(dest + at);
   };
   switch (format) {
-    case 1: case 3:
+    case DXGI_FORMAT_R32G32B32A32_TYPELESS: case DXGI_FORMAT_R32G32B32A32_UINT:
       setEach(16, [](std::uint8_t* p) { store32(p + 12, 0xFFFFFFFFu); });
       break;
-    case 2:
+    case DXGI_FORMAT_R32G32B32A32_FLOAT:
       setEach(16, [](std::uint8_t* p) { store32(p + 12, 0x3F800000u); });
       break;
-    case 4:
+    case DXGI_FORMAT_R32G32B32A32_SINT:
       setEach(16, [](std::uint8_t* p) { store32(p + 12, 0x7FFFFFFFu); });
       break;
-    case 9: case 11: case 12: case 102:
+    case DXGI_FORMAT_R16G16B16A16_TYPELESS: case DXGI_FORMAT_R16G16B16A16_UNORM: case DXGI_FORMAT_R16G16B16A16_UINT:
+    case DXGI_FORMAT_Y416:
       setEach(8, [](std::uint8_t* p) { store16(p + 6, 0xFFFF); });
       break;
-    case 10:
+    case DXGI_FORMAT_R16G16B16A16_FLOAT:
       setEach(8, [](std::uint8_t* p) { store16(p + 6, 0x3C00); });
       break;
-    case 13: case 14:
+    case DXGI_FORMAT_R16G16B16A16_SNORM: case DXGI_FORMAT_R16G16B16A16_SINT:
       setEach(8, [](std::uint8_t* p) { store16(p + 6, 0x7FFF); });
       break;
-    case 23: case 24: case 25: case 89: case 101: case 116: case 117: case 189:
+    case DXGI_FORMAT_R10G10B10A2_TYPELESS: case DXGI_FORMAT_R10G10B10A2_UNORM: case DXGI_FORMAT_R10G10B10A2_UINT:
+    case DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM: case DXGI_FORMAT_Y410: case kR10G10B10_7E3_A2Float:
+    case kR10G10B10_6E4_A2Float: case kR10G10B10SnormA2Unorm:
       setEach(4, [](std::uint8_t* p) { store32(p, load32(p) | 0xC0000000u); });
       break;
-    case 27: case 28: case 29: case 30: case 87: case 90: case 91: case 100:
+    case DXGI_FORMAT_R8G8B8A8_TYPELESS: case DXGI_FORMAT_R8G8B8A8_UNORM: case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
+    case DXGI_FORMAT_R8G8B8A8_UINT: case DXGI_FORMAT_B8G8R8A8_UNORM: case DXGI_FORMAT_B8G8R8A8_TYPELESS:
+    case DXGI_FORMAT_B8G8R8A8_UNORM_SRGB: case DXGI_FORMAT_AYUV:
       setEach(4, [](std::uint8_t* p) { p[3] = 0xFF; });
       break;
-    case 31: case 32:
+    case DXGI_FORMAT_R8G8B8A8_SNORM: case DXGI_FORMAT_R8G8B8A8_SINT:
       setEach(4, [](std::uint8_t* p) { p[3] = 0x7F; });
       break;
-    case 65:
+    case DXGI_FORMAT_A8_UNORM:
       std::memset(dest, 0xFF, destLength);
       break;
-    case 86:
+    case DXGI_FORMAT_B5G5R5A1_UNORM:
       setEach(2, [](std::uint8_t* p) { store16(p, load16(p) | 0x8000u); });
       break;
-    case 115:
+    case DXGI_FORMAT_B4G4R4A4_UNORM:
       setEach(2, [](std::uint8_t* p) { store16(p, load16(p) | 0xF000u); });
       break;
     default:
@@ -253,13 +264,15 @@ void copyRowSwapRedBlue(std::uint8_t* dest, std::size_t destLength, const std::u
     return;
   }
   switch (format) {
-    case 27: case 28: case 29: case 87: case 88: case 90: case 91: case 92: case 93:
+    case DXGI_FORMAT_R8G8B8A8_TYPELESS: case DXGI_FORMAT_R8G8B8A8_UNORM: case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
+    case DXGI_FORMAT_B8G8R8A8_UNORM: case DXGI_FORMAT_B8G8R8X8_UNORM: case DXGI_FORMAT_B8G8R8A8_TYPELESS:
+    case DXGI_FORMAT_B8G8R8A8_UNORM_SRGB: case DXGI_FORMAT_B8G8R8X8_TYPELESS: case DXGI_FORMAT_B8G8R8X8_UNORM_SRGB:
       for (std::size_t at = 0; at + 4 <= length; at += 4) {
         const std::uint8_t r = source[at], g = source[at + 1], b = source[at + 2], a = source[at + 3];
         storeRgba(dest + at, b, g, r, opaque ? 255 : a);
       }
       return;
-    case 107:
+    case DXGI_FORMAT_YUY2:
       for (std::size_t at = 0; at + 2 <= length; at += 2) {
         const std::uint8_t first = source[at];
         dest[at] = source[at + 1];

@@ -1,6 +1,7 @@
 #include "engine/DecodedImageFormat.h"
 
 #include "engine/DecodedImageMath.h"
+#include "engine/DxgiExtraFormat.h"
 #include "platform/DxgiFormat.h"
 
 #include <algorithm>
@@ -8,24 +9,15 @@
 
 namespace {
 
-// Formats some headers carry that the DXGI list here does not name (console formats).
-constexpr std::uint32_t kR10G10B10_7E3_A2Float = 116;
-constexpr std::uint32_t kR10G10B10_6E4_A2Float = 117;
-constexpr std::uint32_t kD16UnormS8Uint = 118;
-constexpr std::uint32_t kX16TypelessG8Uint = 120;
-constexpr std::uint32_t kR10G10B10SnormA2Unorm = 189;
-constexpr std::uint32_t kR4G4Unorm = 190;
-
 bool inRange(std::uint32_t value, std::uint32_t first, std::uint32_t last) {
   return value >= first && value <= last;
 }
 
-// Blocks of 4 x 4 pixels: 8 bytes for BC1 and BC4, 16 for the other block formats.
+constexpr std::uint64_t kBlockPixels = 4 * 4;
+
+// 8 bytes for BC1 and BC4, 16 for the other block formats.
 std::uint64_t blockBytes(std::uint32_t format) {
-  return (inRange(format, DXGI_FORMAT_BC1_TYPELESS, DXGI_FORMAT_BC1_UNORM_SRGB) ||
-          inRange(format, DXGI_FORMAT_BC4_TYPELESS, DXGI_FORMAT_BC4_SNORM))
-             ? 8
-             : 16;
+  return kBlockPixels * dxgiFormatBits(format) / 8;
 }
 
 std::uint64_t sourceBits(std::uint32_t format, std::uint32_t pitchFlags) {
@@ -87,6 +79,10 @@ bool isBlockCompressed(std::uint32_t format) {
 bool hasPlanarLayout(std::uint32_t f) {
   return inRange(f, DXGI_FORMAT_NV12, DXGI_FORMAT_420_OPAQUE) || f == DXGI_FORMAT_NV11 ||
          inRange(f, kD16UnormS8Uint, kX16TypelessG8Uint) || inRange(f, DXGI_FORMAT_P208, DXGI_FORMAT_V408);
+}
+
+bool isPaletteFormat(std::uint32_t format) {
+  return inRange(format, DXGI_FORMAT_AI44, DXGI_FORMAT_A8P8);
 }
 
 bool dxgiRowSliceSize(std::uint32_t f, std::uint64_t w, std::uint64_t h, std::uint32_t pitchFlags,

@@ -34,6 +34,8 @@ std::uint64_t dxgiRowCount(std::uint32_t format, std::uint64_t height);
 
 bool isBlockCompressed(std::uint32_t format);
 bool hasPlanarLayout(std::uint32_t format);
+// The palette formats (AI44, IA44, P8, A8P8), which no texture takes.
+bool isPaletteFormat(std::uint32_t format);
 std::uint32_t toSrgbFormat(std::uint32_t format);
 
 // Full chain length: one level per halving until every size is 1.

@@ -2,6 +2,8 @@
 
 #include "engine/DecodedImageFormat.h"
 #include "engine/DecodedImageMath.h"
+#include "engine/DxgiExtraFormat.h"
+#include "platform/DxgiFormat.h"
 
 #include <algorithm>
 
@@ -53,8 +55,8 @@ bool ImageInfo::computeStorage(std::uint32_t pitchFlags, ImageStorage& storage) 
 }
 
 HRESULT validateImageFormat(std::uint32_t format) {
-  if (format == 0 || format > 190) return E_INVALIDARG;
-  if ((format >= 111 && format <= 114) || dxgiFormatBits(format) == 0) return kHresultNotSupported;
+  if (format == DXGI_FORMAT_UNKNOWN || format > kLastDxgiFormat) return E_INVALIDARG;
+  if (isPaletteFormat(format) || dxgiFormatBits(format) == 0) return kHresultNotSupported;
   return S_OK;
 }
 

@@ -258,10 +258,10 @@ void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, con
   // whole view), so the clear joins the pass that draws into it; any other through one of its own.
   const auto bound = std::find_if(renderTargets_.begin(), renderTargets_.end(),
                                   [view](const D3D11Ref<ID3D11RenderTargetView>& target) { return target.get() == view; });
-  GLuint framebuffer = 0;
+  GLuint framebuffer;
   GLint drawBuffer = 0;
   if (bound != renderTargets_.end() && boundTargetsAre(rtv->extent())) {
-    if (framebufferDirty_) bindFramebuffer();
+    framebuffer = boundFramebuffer();
     drawBuffer = static_cast<GLint>(bound - renderTargets_.begin());
   } else {
     GlFramebufferKey key;
@@ -275,15 +275,14 @@ void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, con
     if (rtv->integerUnsigned()) {
       const GLuint v[4] = {static_cast<GLuint>(colorRGBA[0]), static_cast<GLuint>(colorRGBA[1]),
                            static_cast<GLuint>(colorRGBA[2]), static_cast<GLuint>(colorRGBA[3])};
-      framebuffer ? glClearNamedFramebufferuiv(framebuffer, GL_COLOR, 0, v) : glClearBufferuiv(GL_COLOR, drawBuffer, v);
+      glClearNamedFramebufferuiv(framebuffer, GL_COLOR, drawBuffer, v);
     } else {
       const GLint v[4] = {static_cast<GLint>(colorRGBA[0]), static_cast<GLint>(colorRGBA[1]),
                           static_cast<GLint>(colorRGBA[2]), static_cast<GLint>(colorRGBA[3])};
-      framebuffer ? glClearNamedFramebufferiv(framebuffer, GL_COLOR, 0, v) : glClearBufferiv(GL_COLOR, drawBuffer, v);
+      glClearNamedFramebufferiv(framebuffer, GL_COLOR, drawBuffer, v);
     }
   } else {
-    framebuffer ? glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, colorRGBA)
-                : glClearBufferfv(GL_COLOR, drawBuffer, colorRGBA);
+    glClearNamedFramebufferfv(framebuffer, GL_COLOR, drawBuffer, colorRGBA);
   }
   appliedBlend_ = appliedRasterizer_ = nullptr;
 }
@@ -293,9 +292,9 @@ void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UIN
   const auto* dsv = static_cast<D3D11DepthStencilView*>(view);
   gl_->makeCurrent();
   // As for colour: through the bound framebuffer when the view is its depth target.
-  GLuint framebuffer = 0;
+  GLuint framebuffer;
   if (depthTarget_.get() == view && boundTargetsAre(dsv->extent())) {
-    if (framebufferDirty_) bindFramebuffer();
+    framebuffer = boundFramebuffer();
   } else {
     GlFramebufferKey key;
     key.depth = dsv->attachment();
@@ -308,20 +307,24 @@ void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UIN
   const bool hasStencil = dsv->attachmentPoint() == GL_DEPTH_STENCIL_ATTACHMENT;
   const bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
   const bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
-  const GLint stencilValue = stencil;
   if (clearDepth && clearStencil)
-    framebuffer ? glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencilValue)
-                : glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilValue);
+    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
   else if (clearDepth)
-    framebuffer ? glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth) : glClearBufferfv(GL_DEPTH, 0, &depth);
-  else if (clearStencil)
-    framebuffer ? glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue)
-                : glClearBufferiv(GL_STENCIL, 0, &stencilValue);
+    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+  else if (clearStencil) {
+    const GLint value = stencil;
+    glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
+  }
   appliedDepthStencil_ = appliedRasterizer_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Draws
+
+GLuint D3D11DeviceContext::boundFramebuffer() {
+  if (framebufferDirty_) bindFramebuffer();
+  return boundFramebuffer_;
+}
 
 void D3D11DeviceContext::bindFramebuffer() {
   framebufferDirty_ = false;
@@ -339,7 +342,8 @@ void D3D11DeviceContext::bindFramebuffer() {
     key.depthAttachment = dsv->attachmentPoint();
     any = true;
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, any ? gl_->framebuffer(key) : 0);
+  boundFramebuffer_ = any ? gl_->framebuffer(key) : 0;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundFramebuffer_);
 }
 
 void D3D11DeviceContext::bindTextures(UINT index) {

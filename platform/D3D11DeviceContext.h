@@ -121,6 +121,8 @@ private:
   bool refuse(const std::string& why);
   void bindTextures(UINT index);
   void bindFramebuffer();
+  // The framebuffer of the bound targets, bound first if they changed.
+  GLuint boundFramebuffer();
   // Every bound colour and depth target is of that size.
   bool boundTargetsAre(const GlTargetExtent& extent) const;
   void applyFixedFunction();
@@ -169,5 +171,6 @@ private:
   std::array<D3D11Ref<ID3D11RenderTargetView>, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT> renderTargets_;
   D3D11Ref<ID3D11DepthStencilView> depthTarget_;
   bool framebufferDirty_ = true;
+  GLuint boundFramebuffer_ = 0;
   std::set<std::string> refusals_;
 };

@@ -5,6 +5,7 @@
 
 #include <spirv-tools/libspirv.hpp>
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -18,33 +19,39 @@ constexpr std::uint32_t kOpMemberDecorate = 72;
 constexpr std::uint32_t kOpMemberDecorateString = 5633;
 constexpr std::uint32_t kOpBranchConditional = 250;
 
-// The validator checks the member index of OpMemberName and OpMemberDecorate but not of
-// OpMemberDecorateString, and a reader sizes its member tables by that index.
-bool memberIndicesInRange(const std::vector<std::uint32_t>& words, std::string& message) {
+// Rules the reflection and the translator rely on that the validator does not check, in one walk
+// over a module it has accepted:
+// - the member index of OpMemberDecorateString lies inside its struct (the validator checks it
+//   for OpMemberName and OpMemberDecorate only, and a reader sizes its member tables by it);
+// - a conditional branch goes to two blocks (the translator asserts on a loop header that takes
+//   one both ways; no compiler emits it).
+bool readerRulesHold(const std::vector<std::uint32_t>& words, std::string& message) {
   std::unordered_map<std::uint32_t, std::uint32_t> memberCounts;
+  std::vector<std::span<const std::uint32_t>> memberInstructions;  // decorations come before types
   for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
-    if ((words[i] & 0xFFFFu) == kOpTypeStruct && (words[i] >> 16) >= 2) memberCounts[words[i + 1]] = (words[i] >> 16) - 2;
-  }
-  for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
-    const std::uint32_t opcode = words[i] & 0xFFFFu;
-    if (opcode != kOpMemberName && opcode != kOpMemberDecorate && opcode != kOpMemberDecorateString) continue;
-    if ((words[i] >> 16) < 3) continue;  // the validator refuses it
-    const auto found = memberCounts.find(words[i + 1]);
-    if (found == memberCounts.end() || words[i + 2] >= found->second) {
-      message = "member index " + std::to_string(words[i + 2]) + " outside struct %" + std::to_string(words[i + 1]);
-      return false;
+    const std::span<const std::uint32_t> instruction(&words[i], words[i] >> 16);
+    switch (instruction[0] & 0xFFFFu) {
+      case kOpTypeStruct:
+        if (instruction.size() >= 2) memberCounts[instruction[1]] = static_cast<std::uint32_t>(instruction.size() - 2);
+        break;
+      case kOpMemberName:
+      case kOpMemberDecorate:
+      case kOpMemberDecorateString:
+        if (instruction.size() >= 3) memberInstructions.push_back(instruction);
+        break;
+      case kOpBranchConditional:
+        if (instruction.size() >= 4 && instruction[2] == instruction[3]) {
+          message = "conditional branch to block %" + std::to_string(instruction[2]) + " both ways";
+          return false;
+        }
+        break;
+      default: break;
     }
   }
-  return true;
-}
-
-// The translator asserts on a loop header whose conditional branch goes to one block both ways;
-// the validator allows it, and no compiler emits it.
-bool branchesTakeTwoBlocks(const std::vector<std::uint32_t>& words, std::string& message) {
-  for (std::size_t i = kHeaderWords; i < words.size(); i += words[i] >> 16) {
-    if ((words[i] & 0xFFFFu) != kOpBranchConditional || (words[i] >> 16) < 4) continue;
-    if (words[i + 2] == words[i + 3]) {
-      message = "conditional branch to block %" + std::to_string(words[i + 2]) + " both ways";
+  for (const std::span<const std::uint32_t> instruction : memberInstructions) {
+    const auto found = memberCounts.find(instruction[1]);
+    if (found == memberCounts.end() || instruction[2] >= found->second) {
+      message = "member index " + std::to_string(instruction[2]) + " outside struct %" + std::to_string(instruction[1]);
       return false;
     }
   }
@@ -66,8 +73,7 @@ std::optional<Stage> validatedStage(const void* code, std::size_t size, std::str
   tools.SetMessageConsumer([&message](spv_message_level_t, const char*, const spv_position_t&, const char* text) {
     if (message.empty() && text != nullptr) message = text;
   });
-  if (tools.Validate(words) && memberIndicesInRange(words, message) && branchesTakeTwoBlocks(words, message))
-    return stage;
+  if (tools.Validate(words) && readerRulesHold(words, message)) return stage;
   if (why != nullptr) *why = "invalid SPIR-V module: " + message;
   return std::nullopt;
 }

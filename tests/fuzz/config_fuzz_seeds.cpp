@@ -1,17 +1,10 @@
 // Writes the config.ini seed corpus: the documented layouts and their usual mistakes.
 
-#include "engine/DdsFixture.h"
-
-#include <cstdio>
-#include <string>
-#include <vector>
+#include "tests/fuzz/SeedCorpus.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+  const std::optional<std::string> folder = seedFolder(argc, argv);
+  if (!folder) return kSeedUsageStatus;
   const struct {
     const char* name;
     const char* text;
@@ -23,9 +16,6 @@ int main(int argc, char** argv) {
       {"suffix", "width 1280x720 height\n720 vsync"},
       {"range", "width 0 height 1 width 16385 height 16384"},
   };
-  for (const auto& seed : seeds) {
-    const std::string text = seed.text;
-    writeFixtureFile(folder + "/" + seed.name + ".ini", std::vector<std::uint8_t>(text.begin(), text.end()));
-  }
+  for (const auto& seed : seeds) writeSeed(*folder, std::string(seed.name) + ".ini", seed.text);
   return 0;
 }

@@ -1,18 +1,13 @@
 // Writes the DDS seed corpus: one small file per header kind and legacy layout.
 
-#include "engine/DdsFixture.h"
+#include "tests/fuzz/SeedCorpus.h"
 
-#include <cstdio>
-#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+  const std::optional<std::string> folder = seedFolder(argc, argv);
+  if (!folder) return kSeedUsageStatus;
   using Bytes = std::vector<std::uint8_t>;
-  const std::string folder = argv[1];
   const Bytes palette(1024, 0x5A);
   const struct {
     const char* name;
@@ -42,6 +37,6 @@ int main(int argc, char** argv) {
       {"dx10-nv12", DdsFixture(4, 4).dx10(103, 3, 0, 1).pixels(Bytes(24, 0x40))},
       {"dx10-r10g10b10a2", DdsFixture(2, 2).dx10(24, 3, 0, 1, 2).pixels(Bytes(16, 0xC3))},
   };
-  for (const auto& seed : seeds) writeFixtureFile(folder + "/" + seed.name + ".dds", seed.file.bytes());
+  for (const auto& seed : seeds) writeSeed(*folder, std::string(seed.name) + ".dds", seed.file.bytes());
   return 0;
 }

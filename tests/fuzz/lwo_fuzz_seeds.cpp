@@ -2,17 +2,15 @@
 // chunks, wide indices, every polygon-tag type, normal maps, surfaces with and without a
 // smoothing angle, skipped chunks, and one file of each refused kind.
 
+#include "tests/fuzz/SeedCorpus.h"
 #include "tests/toolkit/LwoFixture.h"
 
-#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = std::string(argv[1]) + "/";
+  const std::optional<std::string> corpus = seedFolder(argc, argv);
+  if (!corpus) return kSeedUsageStatus;
+  const std::string folder = *corpus + "/";
 
   LwoWriter plain;
   plain.tags({"a"}).points({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}).polygons({{0, 1, 2}});
@@ -35,9 +33,6 @@ int main(int argc, char** argv) {
   LwoWriter(plain).chunkWithSize("POLS", 0xFFFFFFF8u, LwoBytes().id("FACE")).save(folder + "huge-chunk.lwo");
   LwoWriter(plain).polygons({{0, 1, 7}}).save(folder + "point-out-of-range.lwo");
   LwoWriter(plain).normalMap({{0, 0, 1, 0, 0}}, false, 2).save(folder + "normal-dimension-2.lwo");
-  std::FILE* file = std::fopen((folder + "cut.lwo").c_str(), "wb");
-  if (!file) return 1;
-  std::fwrite(cut.data(), 1, cut.size(), file);
-  std::fclose(file);
+  writeSeed(*corpus, "cut.lwo", cut);
   return 0;
 }

@@ -1,7 +1,7 @@
 // Writes the MP3 seed corpus: pieces of the production's track, cut at frame and non-frame
 // boundaries, with and without their first frames.
 
-#include "engine/DdsFixture.h"
+#include "tests/fuzz/SeedCorpus.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,11 +10,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+  const std::optional<std::string> folder = seedFolder(argc, argv);
+  if (!folder) return kSeedUsageStatus;
   std::ifstream file("data/music/drevanTide.mp3", std::ios::binary);
   const std::vector<std::uint8_t> track((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (track.size() < 200000) {
@@ -30,8 +27,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& seed : seeds) {
     const auto first = track.begin() + static_cast<std::ptrdiff_t>(seed.start);
-    writeFixtureFile(folder + "/" + seed.name + ".mp3",
-                     std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(seed.bytes)));
+    writeSeed(*folder, std::string(seed.name) + ".mp3",
+              std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(seed.bytes)));
   }
   return 0;
 }

@@ -1,17 +1,13 @@
 // Writes the PNG seed corpus: every colour type and bit depth, interlaced, with tRNS and sRGB.
 
-#include "engine/DdsFixture.h"
 #include "engine/PngFixture.h"
+#include "tests/fuzz/SeedCorpus.h"
 
-#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+  const std::optional<std::string> folder = seedFolder(argc, argv);
+  if (!folder) return kSeedUsageStatus;
   const struct {
     int colourType;
     int depths[5];
@@ -20,14 +16,14 @@ int main(int argc, char** argv) {
     for (int depth : kind.depths) {
       if (depth == 0) continue;
       PngFixture png = patternPng(kind.colourType, depth, 5, 3);
-      const std::string name = folder + "/type" + std::to_string(kind.colourType) + "-" + std::to_string(depth);
-      writeFixtureFile(name + ".png", png.bytes());
+      const std::string name = "type" + std::to_string(kind.colourType) + "-" + std::to_string(depth);
+      writeSeed(*folder, name + ".png", png.bytes());
       png.interlaced = true;
       png.srgbIntent = 0;
       if (kind.colourType == 3) png.paletteAlpha = {0, 128};
       if (kind.colourType == 0) png.transparent = {1};
       if (kind.colourType == 2) png.transparent = {1, 2, 3};
-      writeFixtureFile(name + "-interlaced-trns-srgb.png", png.bytes());
+      writeSeed(*folder, name + "-interlaced-trns-srgb.png", png.bytes());
     }
   }
   return 0;

@@ -1,9 +1,9 @@
 // Writes the shader-blob seed corpus: one compiled blob of every stage, with constant buffers,
 // textures, samplers and signatures of the kinds the production's programs use.
 
-#include "engine/DdsFixture.h"
 #include "platform/D3D11Ref.h"
 #include "platform/D3DCompiler.h"
+#include "tests/fuzz/SeedCorpus.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,11 +62,8 @@ void CS(uint3 id : SV_DispatchThreadID) { gOut[id.x] = gTime * id.x; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+  const std::optional<std::string> folder = seedFolder(argc, argv);
+  if (!folder) return kSeedUsageStatus;
   const struct {
     const char* entry;
     const char* profile;
@@ -84,8 +81,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(code->GetBufferPointer());
-    writeFixtureFile(folder + "/" + stage.entry + ".blob",
-                     std::vector<std::uint8_t>(bytes, bytes + code->GetBufferSize()));
+    writeSeed(*folder, std::string(stage.entry) + ".blob",
+              std::vector<std::uint8_t>(bytes, bytes + code->GetBufferSize()));
     ++written;
   }
   return written > 0 ? 0 : 1;
