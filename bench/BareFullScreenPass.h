@@ -9,7 +9,7 @@
 #include "engine/RenderTargetSet.h"
 #include "engine/Shader.h"
 #include "toolkit/PassSetup.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <chrono>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "production/cosmicgate/CosmicGate.h"
 #include "toolkit/GBuffer.h"
 #include "tools/headless/ForwardingDeviceContext.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

@@ -13,7 +13,7 @@
 #include "production/crystals/CrystalTiles.h"
 #include "production/crystals/Crystals.h"
 #include "toolkit/GBuffer.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 

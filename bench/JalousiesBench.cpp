@@ -12,7 +12,7 @@
 #include "engine/Timer.h"
 #include "production/jalousies/Jalousies.h"
 #include "toolkit/GBuffer.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,7 +21,7 @@
 #include "production/metaballs/Metaballs.h"
 #include "toolkit/GBuffer.h"
 #include "toolkit/PassSetup.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "engine/Timer.h"
 #include "production/plates/Plates.h"
 #include "toolkit/GBuffer.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "toolkit/GBuffer.h"
 #include "toolkit/PassSetup.h"
 #include "toolkit/ShaderBlobRegistry.h"
-#include "toolkit/TexelReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <string>
 #include <vector>
@@ -74,7 +74,7 @@ void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
   const bool same = !stages.empty() && stages == kept.stages;
   if (same && kept.drawnBy) {
     const GpuResource& drawn = *kept.drawnBy->lookupTexture;
-    kept.texels = readTexels(drawn.adapter, drawn);
+    kept.texels = readTexels(drawn.adapter, &drawn);
     kept.drawnBy = nullptr;
   }
   if (same && !kept.texels.empty()) {

@@ -7,7 +7,7 @@
 #include "engine/GpuResource.h"
 #include "engine/Screen.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/TexelReadback32.h"
 
 #include <gtest/gtest.h>
 

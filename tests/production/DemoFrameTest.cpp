@@ -12,7 +12,7 @@
 #include "toolkit/ShaderLoader.h"
 #include "toolkit/SpriteOverlay.h"
 #include "toolkit/TextureCache.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/TexelReadback32.h"
 
 #include <sys/wait.h>
 

@@ -15,7 +15,7 @@
 #include "toolkit/TextureCache.h"
 #include "tools/headless/HalfFloat.h"
 #include "tools/headless/HeadlessScreen.h"
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/TexelReadback32.h"
 
 #include <gtest/gtest.h>
 

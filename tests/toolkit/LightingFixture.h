@@ -19,7 +19,7 @@
 #include "toolkit/MeshBuilder.h"
 #include "toolkit/PassSetup.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <cmath>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <cmath>
 #include <cstring>

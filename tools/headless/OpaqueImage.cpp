@@ -1,6 +1,6 @@
 #include "tools/headless/OpaqueImage.h"
 
-#include "tools/headless/TextureReadback.h"
+#include "tools/headless/TexelReadback32.h"
 #include "tools/toolsupport/ToolError.h"
 
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "toolkit/PassSetup.h"
 #include "toolkit/TextureCache.h"
 #include "tools/headless/HalfFloat.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 #include "tools/particlepreview/PlateField.h"
 #include "tools/toolsupport/ToolError.h"
 

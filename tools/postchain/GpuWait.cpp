@@ -4,7 +4,7 @@
 #include "engine/GpuResource.h"
 #include "engine/Shader.h"
 #include "toolkit/PostEffectPass.h"
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 namespace postchain {
 

@@ -1,8 +1,8 @@
-#include "tools/headless/TextureReadback.h"
+#include "toolkit/TextureReadback.h"
 
 #include <cstring>
 
-TextureReadback::TextureReadback(Adapter* adapter, GpuResource* texture)
+TextureReadback::TextureReadback(Adapter* adapter, const GpuResource* texture)
     : adapter_(adapter), source_(static_cast<ID3D11Texture2D*>(texture->resource.get())) {
   source_->GetDesc(&desc_);
   D3D11_TEXTURE2D_DESC staging = desc_;
@@ -27,15 +27,12 @@ bool TextureReadback::read(const RowReader& rowReader, UINT slice) {
   return true;
 }
 
-std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture, UINT slice) {
+std::vector<std::uint8_t> readTexels(Adapter* adapter, const GpuResource* texture, UINT slice) {
   TextureReadback readback(adapter, texture);
-  std::vector<std::uint32_t> texels(static_cast<std::size_t>(readback.width()) * readback.height());
+  const std::size_t rowBytes = static_cast<std::size_t>(readback.width()) * texture->desc.bitsPerElement / 8;
+  std::vector<std::uint8_t> texels(rowBytes * readback.height());
   const bool read = readback.read(
-      [&](UINT y, const std::uint8_t* row) {
-        std::memcpy(&texels[static_cast<std::size_t>(y) * readback.width()], row,
-                    readback.width() * sizeof(std::uint32_t));
-      },
-      slice);
+      [&](UINT y, const std::uint8_t* row) { std::memcpy(&texels[y * rowBytes], row, rowBytes); }, slice);
   if (!read) texels.clear();
   return texels;
 }

@@ -15,7 +15,7 @@ public:
   // Receives row y of the texels, as the texture's format lays them out.
   using RowReader = std::function<void(UINT y, const std::uint8_t* texels)>;
 
-  TextureReadback(Adapter* adapter, GpuResource* texture);
+  TextureReadback(Adapter* adapter, const GpuResource* texture);
 
   // Copies the texture's current contents out, waits for them and hands each row of the slice to
   // rowReader (none: only waits). False when the staging texture cannot be made or mapped.
@@ -32,6 +32,6 @@ private:
   D3D11Ref<ID3D11Texture2D> staging_;
 };
 
-// The texels of a four-byte-per-texel texture (of one array slice) in row order, each as its
-// bytes read little end first (0xAABBGGRR for RGBA8); empty when the texture cannot be read back.
-std::vector<std::uint32_t> readTexels32(Adapter* adapter, GpuResource* texture, UINT slice = 0);
+// The texels of one array slice of a texture, rows packed, as its format lays them out; empty
+// when they cannot be read back. Waits for the draws into the texture.
+std::vector<std::uint8_t> readTexels(Adapter* adapter, const GpuResource* texture, UINT slice = 0);
