@@ -36,7 +36,8 @@ KeptLookupTable& keptLookupTable() {
   return kept;
 }
 
-// The registered prefilter stages, each after its length; empty when one is missing.
+// The registered prefilter stages, each after its length; empty when one is missing. Loading the
+// program registers them, so this comes after it.
 std::string prefilterStages() {
   std::string stages;
   for (const char* entry : kPrefilterEntries) {
