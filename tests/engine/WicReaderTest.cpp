@@ -1,4 +1,5 @@
 #include "DdsFixture.h"
+#include "PngChunks.h"
 #include "PngFixture.h"
 
 #include "engine/WicReader.h"
@@ -190,13 +191,7 @@ TEST_F(WicReaderTest, FailuresLeaveTheImageEmpty) {
   wide[17] = 0;
   wide[18] = 0x40;
   wide[19] = 0x01;
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (int i = 12; i < 29; ++i) {
-    crc ^= wide[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  crc = ~crc;
-  for (int i = 0; i < 4; ++i) wide[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  rewritePngChunkCrcs(wide);
   const struct {
     const char* what;
     Bytes file;

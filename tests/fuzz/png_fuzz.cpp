@@ -4,34 +4,11 @@
 #include "FuzzInput.h"
 
 #include "engine/WicReader.h"
+#include "tests/engine/PngChunks.h"
 
 #include <vector>
 
 namespace {
-
-std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-// Rewrites every whole chunk's CRC so that mutations reach the decoder instead of its checksum.
-std::vector<std::uint8_t> withValidCrcs(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> file(data, data + size);
-  std::size_t at = 8;
-  while (at + 12 <= file.size()) {
-    const std::uint64_t length = std::uint64_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
-    if (length > file.size() - at - 12) break;
-    const std::uint32_t crc = crc32Of(&file[at + 4], static_cast<std::size_t>(length) + 4);
-    const std::size_t end = at + 8 + static_cast<std::size_t>(length);
-    for (int i = 0; i < 4; ++i) file[end + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    at = end + 4;
-  }
-  return file;
-}
 
 void scaleFrame(const std::u16string& path) {
   bool isVersion2 = false;
@@ -61,7 +38,9 @@ void scaleFrame(const std::u16string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   (void)com;
-  const std::vector<std::uint8_t> file = withValidCrcs(data, size);
+  // Valid checksums, so that mutations reach the decoder.
+  std::vector<std::uint8_t> file(data, data + size);
+  rewritePngChunkCrcs(file);
   const std::u16string path = fuzzWritePath(fuzzScratchPath("png"), file.data(), file.size());
   const std::uint32_t flagSets[] = {0, kWicForceRgba | kWicAllowMonochrome | kWicAllFrames | kWicIgnoreSrgb};
   for (std::uint32_t flags : flagSets) {
