@@ -2,19 +2,14 @@
 // PNG chunk checksums, for tests and fuzzing that change a file's chunks and want the decoder,
 // not its checksum test, to see the change.
 
+#include "engine/NameHash.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-inline std::uint32_t pngCrc32(const std::uint8_t* data, std::size_t size) {
-  constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (kReflectedPolynomial & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
+// The standard CRC-32 of the bytes: the name hash with its lowest bit put back.
+inline std::uint32_t pngCrc32(const std::uint8_t* data, std::size_t size) { return nameHash(data, size) ^ 1u; }
 
 // Rewrites the CRC of every whole chunk after the signature from its type and data; stops at the
 // first chunk whose length runs past the file.
