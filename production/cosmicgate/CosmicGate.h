@@ -19,8 +19,11 @@
 #include "toolkit/ImageLighting.h"
 #include "toolkit/LightSet.h"
 #include "toolkit/ParticleSystem.h"
+#include "toolkit/PostEffectEntry.h"
 #include "toolkit/TransformNode.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +43,7 @@ public:
   static constexpr std::int32_t kTunnelPreset = 4;
   // Where the figure stands on the tunnel axis.
   static constexpr float kFigureZ = 256.0f;
+  static constexpr std::size_t kPostChainLength = 7;
 
   // Loads nothing.
   CosmicGate(Screen* screen, Adapter* adapter, Context* context);
@@ -55,6 +59,10 @@ public:
   void onEvent(const TimelineEvent& event) override;
   void onEventBegin(const TimelineEvent& event) override;
   void onEventProgress(const TimelineEvent& event, float progress) override;
+
+  // The post chain of a frame: ambient occlusion, depth of field, tone mapping at the exposure,
+  // FXAA, colour grade, grain and the VHS distortion at its strength and desync.
+  static std::array<PostEffectEntry, kPostChainLength> postChain(float exposure, float vhsStrength, float vhsDesync);
 
   // presetIndex := index and the camera at that preset.
   void applyPreset(std::int32_t index);

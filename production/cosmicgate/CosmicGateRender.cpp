@@ -146,12 +146,16 @@ void CosmicGate::render(const GBuffer& gBuffer) {
   drawWhole(*context, *glassShader, *figureParts[kGlassPart].geometry);
   context->unbindTargets();
 
-  applyPostChain(*context,
-                 {postEntry(PostEffectType::Ssao,
-                            {kSsaoRadius, kSsaoFadeEnd, kSsaoFadeStart, kSsaoPower, kSsaoParameter5, 0.0f}),
-                  postEntry(PostEffectType::DepthOfField, {kFocalLength, kFocusDistance, kAperture}),
-                  postEntry(PostEffectType::ToneMapping, {fade}), postEntry(PostEffectType::Fxaa),
-                  postEntry(PostEffectType::ColorGrade), defaultPostEntry(PostEffectType::Grain),
-                  postEntry(PostEffectType::Vhs, {vhsStrength, vhsDesync})},
-                 hdrTarget.get(), *screen, gBuffer, camera);
+  applyPostChain(*context, postChain(fade, vhsStrength, vhsDesync), hdrTarget.get(), *screen, gBuffer, camera);
+}
+
+std::array<PostEffectEntry, CosmicGate::kPostChainLength> CosmicGate::postChain(float exposure, float vhsStrength,
+                                                                                 float vhsDesync) {
+  return {postEntry(PostEffectType::Ssao, {kSsaoRadius, kSsaoFadeEnd, kSsaoFadeStart, kSsaoPower, kSsaoParameter5, 0.0f}),
+          postEntry(PostEffectType::DepthOfField, {kFocalLength, kFocusDistance, kAperture}),
+          postEntry(PostEffectType::ToneMapping, {exposure}),
+          postEntry(PostEffectType::Fxaa),
+          postEntry(PostEffectType::ColorGrade),
+          defaultPostEntry(PostEffectType::Grain),
+          postEntry(PostEffectType::Vhs, {vhsStrength, vhsDesync})};
 }

@@ -15,9 +15,11 @@
 #include "toolkit/FreeCamera.h"
 #include "toolkit/ImageLighting.h"
 #include "toolkit/LightSet.h"
+#include "toolkit/PostEffectEntry.h"
 #include "toolkit/TransformNode.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +36,7 @@ public:
   static constexpr int kCrystalFieldDraws = 99925;
   // Where the obelisk stands, at the corner of the crystal patch.
   static constexpr Vector4 kObeliskPosition{5.0f, 0.0f, 5.0f, 0.0f};
+  static constexpr std::size_t kPostChainLength = 7;
 
   Crystals(Screen* screen, Adapter* adapter, Context* context);
   ~Crystals() override;
@@ -61,6 +64,10 @@ public:
   void renderGeometryPass(const GBuffer& gBuffer);
   void renderLighting(const GBuffer& gBuffer);
   void renderPostChain(const GBuffer& gBuffer);
+
+  // The post chain of every frame: ambient occlusion, depth of field, tone mapping, FXAA,
+  // brightness accumulation, bloom on what passes 0.5, colour grade.
+  static std::array<PostEffectEntry, kPostChainLength> postChain();
 
   // The parts of the G-buffer pass, in the order they run. The crystal tiles drawn are those
   // the eye looking at the target sees.

@@ -44,11 +44,7 @@ void writeWorldTransforms(Shader& shader, const Matrix4& world, const Matrix4& v
   constants.unmap();
 }
 
-PostEffectEntry crystalsBloom() {
-  PostEffectEntry bloom = defaultPostEntry(PostEffectType::Bloom);
-  bloom.param1 = 0.5f;
-  return bloom;
-}
+constexpr float kBloomThreshold = 0.5f;
 
 }  // namespace
 
@@ -83,12 +79,19 @@ void Crystals::renderLighting(const GBuffer& gBuffer) {
 }
 
 void Crystals::renderPostChain(const GBuffer& gBuffer) {
-  applyPostChain(*context,
-                 {postEntry(PostEffectType::Ssao, {0.03f, 8.0f, 0.3f, 2.0f, 0.08f}),
-                  defaultPostEntry(PostEffectType::DepthOfField), postEntry(PostEffectType::ToneMapping, {1.0f}),
-                  postEntry(PostEffectType::Fxaa), defaultPostEntry(PostEffectType::BrightnessAccumulation),
-                  crystalsBloom(), postEntry(PostEffectType::ColorGrade)},
-                 hdrTarget.get(), *screen, gBuffer, camera);
+  applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
+}
+
+std::array<PostEffectEntry, Crystals::kPostChainLength> Crystals::postChain() {
+  PostEffectEntry bloom = defaultPostEntry(PostEffectType::Bloom);
+  bloom.param1 = kBloomThreshold;
+  return {postEntry(PostEffectType::Ssao, {0.03f, 8.0f, 0.3f, 2.0f, 0.08f}),
+          defaultPostEntry(PostEffectType::DepthOfField),
+          postEntry(PostEffectType::ToneMapping, {1.0f}),
+          postEntry(PostEffectType::Fxaa),
+          defaultPostEntry(PostEffectType::BrightnessAccumulation),
+          bloom,
+          postEntry(PostEffectType::ColorGrade)};
 }
 
 // The buffer filled here is drawn in the next frame; this frame draws the other one.

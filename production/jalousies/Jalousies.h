@@ -16,6 +16,7 @@
 #include "toolkit/SkyBox.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,8 @@ struct Matrix4;
 
 class Jalousies : public Scene {
 public:
+  static constexpr std::size_t kPostChainLength = 7;
+
   // Bloom on at 0.5 and radius 50; the free camera looking along +z.
   Jalousies(Screen* screen, Adapter* adapter, Context* context);
   // The sky box's box and program, then the presets, particles, lights and image lighting.
@@ -68,9 +71,9 @@ public:
   void renderSkyPass();
   void renderPostPass(const GBuffer& gBuffer);
 
-  // The post chain of this frame: ambient occlusion, depth of field, tone mapping, FXAA, colour
-  // grade, grain and the VHS distortion at its current strength and desync.
-  std::array<PostEffectEntry, 7> postChain() const;
+  // The post chain of a frame: ambient occlusion, depth of field, tone mapping, FXAA, colour
+  // grade, grain and the VHS distortion at its strength and desync.
+  static std::array<PostEffectEntry, kPostChainLength> postChain(float vhsStrength, float vhsDesync);
 
   void drawRings(const Matrix4& view, const Matrix4& projection, const Matrix4& world);
   void drawLamp(const Matrix4& view, const Matrix4& projection);

@@ -65,10 +65,10 @@ void Jalousies::renderSkyPass() {
 }
 
 void Jalousies::renderPostPass(const GBuffer& gBuffer) {
-  applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
+  applyPostChain(*context, postChain(vhsStrength, vhsDesync), hdrTarget.get(), *screen, gBuffer, camera);
 }
 
-std::array<PostEffectEntry, 7> Jalousies::postChain() const {
+std::array<PostEffectEntry, Jalousies::kPostChainLength> Jalousies::postChain(float vhsStrength, float vhsDesync) {
   return {defaultPostEntry(PostEffectType::Ssao),
           postEntry(PostEffectType::DepthOfField, {kFocalLength, kFocusDistance, kAperture}),
           defaultPostEntry(PostEffectType::ToneMapping),

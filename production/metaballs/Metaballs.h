@@ -24,6 +24,7 @@
 #include "toolkit/TransformNode.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -34,7 +35,6 @@ class Shader;
 constexpr int kCloudParticleCount = 4000;
 constexpr int kGridEdgePoints = 50;
 constexpr int kGridPointCount = kGridEdgePoints * kGridEdgePoints * kGridEdgePoints;
-constexpr int kPostChainLength = 5;
 
 // Drift phases (x, y, z) of each cloud particle, filled by init.
 extern float metaballsPhaseTable[kCloudParticleCount][3];
@@ -48,6 +48,7 @@ public:
   static constexpr const char* kSurfaceProgram = "gpuMCMat";
   // Where the environment is captured from.
   static constexpr Vector4 kCaptureCentre{0.0f, 0.0f, 0.0f, 0.0f};
+  static constexpr std::size_t kPostChainLength = 5;
 
   Metaballs(Screen* screen, Adapter* adapter, Context* context);
   ~Metaballs() override;
@@ -90,8 +91,8 @@ public:
   // The one draw of the grid points from which the geometry stage builds the surface.
   void drawSurface(const PiecePoses& poses, const Matrix4& view, float t);
 
-  // The frame's post chain, focused at the camera's distance from the origin.
-  std::array<PostEffectEntry, kPostChainLength> postChain() const;
+  // The post chain of a frame, focused at the distance (the camera's from the origin).
+  static std::array<PostEffectEntry, kPostChainLength> postChain(float focusDistance);
 
   std::unique_ptr<Shader> gbufferShader;
   std::unique_ptr<Shader> marchingCubesShader;

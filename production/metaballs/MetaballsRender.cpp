@@ -89,7 +89,7 @@ void Metaballs::renderForward() {
 }
 
 void Metaballs::renderPost(const GBuffer& gBuffer) {
-  applyPostChain(*context, postChain(), hdrTarget.get(), *screen, gBuffer, camera);
+  applyPostChain(*context, postChain(std::sqrt(dot3(camera.eye, camera.eye))), hdrTarget.get(), *screen, gBuffer, camera);
 }
 
 void Metaballs::drawPieces(const PiecePoses& poses, const Matrix4& view, const Matrix4& viewProjection) {
@@ -129,7 +129,7 @@ void Metaballs::drawSurface(const PiecePoses& poses, const Matrix4& view, float 
   drawFirst(*context, program, *gridGeometry, kGridPointCount);
 }
 
-std::array<PostEffectEntry, kPostChainLength> Metaballs::postChain() const {
+std::array<PostEffectEntry, Metaballs::kPostChainLength> Metaballs::postChain(float focusDistance) {
   PostEffectEntry occlusion = defaultPostEntry(PostEffectType::Ssao);
   occlusion.param1 = 0.1f;
   occlusion.param2 = 1.2f;
@@ -142,7 +142,7 @@ std::array<PostEffectEntry, kPostChainLength> Metaballs::postChain() const {
   focus.type = PostEffectType::DepthOfField;
   setPostEffectDefaults(focus, PostEffectType::DepthOfField);
   focus.param1 = kFocalLength;
-  focus.param2 = std::sqrt(dot3(camera.eye, camera.eye));
+  focus.param2 = focusDistance;
   return {occlusion, focus, defaultPostEntry(PostEffectType::ToneMapping), postEntry(PostEffectType::ColorGrade),
           postEntry(PostEffectType::Fxaa)};
 }

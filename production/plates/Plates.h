@@ -14,10 +14,12 @@
 #include "toolkit/ImageLighting.h"
 #include "toolkit/LightSet.h"
 #include "toolkit/ParticleSystem.h"
+#include "toolkit/PostEffectEntry.h"
 #include "toolkit/ShaderLoader.h"
 #include "toolkit/TransformNode.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +44,7 @@ public:
   static constexpr std::int32_t kShotCount = 6;
   static constexpr std::int32_t kPullBackShot = 5;
   static constexpr std::size_t kPostParameterCount = 6;
+  static constexpr std::size_t kPostChainLength = 8;
   static constexpr float kDustLife = 10.0f;  // seconds
   static constexpr const char* kNormalOffsetProgram = "gbufferNormalOffset";
 
@@ -89,6 +92,11 @@ public:
   void renderImageLighting(const GBuffer& gBuffer);
   void renderDust();
   void renderPostChain(const GBuffer& gBuffer);
+
+  // The post chain of a frame: ambient occlusion, feedback, depth of field, tone mapping, FXAA,
+  // colour grade, then the VHS distortion and the grain with their six parameters as given.
+  static std::array<PostEffectEntry, kPostChainLength> postChain(const float (&vhs)[kPostParameterCount],
+                                                                 const float (&grain)[kPostParameterCount]);
 
   std::vector<CameraShot> shots;
   std::int32_t shotIndex = 0;

@@ -123,11 +123,17 @@ void Plates::renderDust() {
 }
 
 void Plates::renderPostChain(const GBuffer& gBuffer) {
-  applyPostChain(*context,
-                 {defaultPostEntry(PostEffectType::Ssao), postEntry(PostEffectType::Feedback, {0.1f, 1.2f}),
-                  postEntry(PostEffectType::DepthOfField, {0.12f, 5.0f, 0.16071428f}),
-                  postEntry(PostEffectType::ToneMapping, {1.5f}), postEntry(PostEffectType::Fxaa),
-                  postEntry(PostEffectType::ColorGrade), postEntry(PostEffectType::Vhs, vhsParams),
-                  postEntry(PostEffectType::Grain, grainParams)},
-                 hdrTarget.get(), *screen, gBuffer, camera);
+  applyPostChain(*context, postChain(vhsParams, grainParams), hdrTarget.get(), *screen, gBuffer, camera);
+}
+
+std::array<PostEffectEntry, Plates::kPostChainLength> Plates::postChain(const float (&vhs)[kPostParameterCount],
+                                                                         const float (&grain)[kPostParameterCount]) {
+  return {defaultPostEntry(PostEffectType::Ssao),
+          postEntry(PostEffectType::Feedback, {0.1f, 1.2f}),
+          postEntry(PostEffectType::DepthOfField, {0.12f, 5.0f, 0.16071428f}),
+          postEntry(PostEffectType::ToneMapping, {1.5f}),
+          postEntry(PostEffectType::Fxaa),
+          postEntry(PostEffectType::ColorGrade),
+          postEntry(PostEffectType::Vhs, vhs),
+          postEntry(PostEffectType::Grain, grain)};
 }

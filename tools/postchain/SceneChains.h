@@ -1,7 +1,6 @@
 #pragma once
-// The post chains the five scenes queue every frame, with their parameters (the VHS entries at
-// strength 0, as for most of their frames), and the name of each entry's effect. The values are
-// the ones the scenes' render code passes; a change there is made here too.
+// The post chains the five scenes queue, as the scenes give them for most of their frames (the
+// VHS entries at strength 0), and the name of each entry's effect.
 
 #include "toolkit/PostEffectEntry.h"
 

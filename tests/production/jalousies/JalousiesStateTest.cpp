@@ -228,7 +228,7 @@ TEST_F(JalousiesTest, TheVhsDistortionStartsAfterTwentyPointSevenSecondsAndItsDe
     EXPECT_NEAR(scene->vhsDesync, c.desync, t > 0 && t < 2 ? 1e-3 : 1e-1);
     EXPECT_GE(scene->vhsDesync, 0.0f);
     EXPECT_LT(scene->vhsDesync, 1.0f);
-    const PostEffectEntry vhs = scene->postChain().back();
+    const PostEffectEntry vhs = Jalousies::postChain(scene->vhsStrength, scene->vhsDesync).back();
     EXPECT_EQ(vhs.type, PostEffectType::Vhs);
     EXPECT_EQ(vhs.param1, scene->vhsStrength);
     EXPECT_EQ(vhs.param2, scene->vhsDesync);
@@ -236,7 +236,7 @@ TEST_F(JalousiesTest, TheVhsDistortionStartsAfterTwentyPointSevenSecondsAndItsDe
 }
 
 TEST_F(JalousiesTest, ThePostChainHasItsSevenEntriesInOrder) {
-  const auto chain = scene->postChain();
+  const auto chain = Jalousies::postChain(0.0f, 0.0f);
   const PostEffectType order[] = {PostEffectType::Ssao,       PostEffectType::DepthOfField, PostEffectType::ToneMapping,
                                   PostEffectType::Fxaa,       PostEffectType::ColorGrade,   PostEffectType::Grain,
                                   PostEffectType::Vhs};

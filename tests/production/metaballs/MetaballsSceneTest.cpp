@@ -212,8 +212,9 @@ TEST_F(MetaballsScene, UpdateOrbitsTheEyeMovesFiveLightsAndFocusesAtTheEyesDista
     setClocks(100.0, t, 0.0);
     scene->update();
     const float alpha = 0.2f * static_cast<float>(t);
-    const auto chain = scene->postChain();
-    EXPECT_NEAR(chain[1].param2, std::sqrt(12.25f + std::sin(alpha) * std::sin(alpha)), 1e-5f) << t;
+    EXPECT_NEAR(std::sqrt(dot3(scene->camera.eye, scene->camera.eye)),
+                std::sqrt(12.25f + std::sin(alpha) * std::sin(alpha)), 1e-5f)
+        << t;
     for (int light = 0; light < kMovingLightCount; ++light) {
       const Vector4 expected = movingLightPosition(light, static_cast<float>(t));
       EXPECT_EQ(scene->lights.pointLights[static_cast<std::size_t>(light)]->position.x, expected.x);
@@ -224,12 +225,13 @@ TEST_F(MetaballsScene, UpdateOrbitsTheEyeMovesFiveLightsAndFocusesAtTheEyesDista
   EXPECT_EQ(scene->lights.pointLights[5]->position.y, 30.0f);
   EXPECT_EQ(scene->lights.pointLights[5]->radius, 200.0f);
 
-  const auto chain = scene->postChain();
+  constexpr float kFocusDistance = 3.6f;
+  const auto chain = Metaballs::postChain(kFocusDistance);
   const PostEffectType types[] = {PostEffectType::Ssao, PostEffectType::DepthOfField, PostEffectType::ToneMapping,
                                   PostEffectType::ColorGrade, PostEffectType::Fxaa};
-  for (int i = 0; i < kPostChainLength; ++i) EXPECT_EQ(chain[i].type, types[i]);
+  for (std::size_t i = 0; i < Metaballs::kPostChainLength; ++i) EXPECT_EQ(chain[i].type, types[i]);
   const float occlusion[] = {0.1f, 1.2f, 0.02f, 1.0f, 0.008f, 0.0f};
-  const float focus[] = {0.35f, chain[1].param2, 0.16071428f, 1.0f, 0.008f, 0.0f};
+  const float focus[] = {0.35f, kFocusDistance, 0.16071428f, 1.0f, 0.008f, 0.0f};
   const float* parameters[] = {occlusion, focus};
   for (int i = 0; i < 2; ++i) {
     const PostEffectEntry& e = chain[i];
