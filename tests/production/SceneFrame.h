@@ -1,0 +1,182 @@
+#pragma once
+// What the scenes' whole-frame tests share: the table a frame's own passes are checked against
+// (targets, clears, programs, draw kinds and counts, as runs of like draws), the table of the
+// constants its draws find, the check of the post queue, and the checks of the finished picture
+// (lit texels finite and below the limit, every pass changing the picture it is left out of).
+
+#include "engine/ConstantBuffer.h"
+#include "engine/Matrix4.h"
+#include "engine/Vector4.h"
+#include "toolkit/PostEffectEntry.h"
+#include "tools/headless/FrameRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+// Lit values stay well below the largest half float (65504), however bright a highlight.
+constexpr float kLitTexelLimit = 65504.0f;
+
+enum class Clears { None, Color, ColorAndDepth };
+
+// Like draws in a row: the programs ("vs/gs/ps" stage keys), the kind, the element count and
+// instances of each, and how many there are.
+struct DrawRun {
+  std::string programs;
+  FrameRecorder::DrawKind kind = FrameRecorder::DrawKind::Draw;
+  UINT count = 0;
+  UINT instances = 0;
+  std::size_t times = 1;
+};
+
+// One binding of targets and the draws made into it.
+struct PassRow {
+  std::vector<std::string> colorTargets;
+  std::string depthTarget;
+  Clears clears = Clears::None;
+  std::vector<DrawRun> runs;
+};
+
+inline const char* clearsName(Clears clears) {
+  switch (clears) {
+    case Clears::None: return "no clear";
+    case Clears::Color: return "colour cleared";
+    case Clears::ColorAndDepth: return "colour and depth cleared";
+  }
+  return "?";
+}
+
+// The rows as text, one line a pass and one a run, so that a failure shows both tables.
+inline std::string passTable(const std::vector<PassRow>& rows) {
+  std::ostringstream text;
+  for (const PassRow& row : rows) {
+    text << "[";
+    for (const std::string& target : row.colorTargets) text << (target.empty() ? "-" : target) << ", ";
+    text << "depth " << (row.depthTarget.empty() ? "-" : row.depthTarget) << "] " << clearsName(row.clears) << "\n";
+    for (const DrawRun& run : row.runs) {
+      text << "  " << run.times << " x " << run.programs << " " << drawKindName(run.kind) << " " << run.count;
+      if (run.instances) text << " x " << run.instances;
+      text << "\n";
+    }
+  }
+  return text.str();
+}
+
+// The recorded passes before the post chain, as rows.
+inline std::vector<PassRow> scenePasses(const FrameRecorder& recorder) {
+  std::vector<PassRow> rows;
+  const std::size_t end = recorder.postQueue.empty() ? recorder.passes.size() : recorder.postStart;
+  for (std::size_t i = 0; i < end; ++i) {
+    const FrameRecorder::Pass& pass = recorder.passes[i];
+    PassRow row{pass.colorTargets, pass.depthTarget,
+                pass.clearedDepth ? Clears::ColorAndDepth : (pass.clearedColor ? Clears::Color : Clears::None), {}};
+    for (const FrameRecorder::DrawRecord& draw : pass.draws) {
+      DrawRun run{programsOf(draw), draw.kind, draw.count, draw.instances, 1};
+      DrawRun* last = row.runs.empty() ? nullptr : &row.runs.back();
+      if (last && last->programs == run.programs && last->kind == run.kind && last->count == run.count &&
+          last->instances == run.instances)
+        ++last->times;
+      else
+        row.runs.push_back(run);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+inline void expectScenePasses(const FrameRecorder& recorder, const std::vector<PassRow>& expected) {
+  EXPECT_EQ(passTable(scenePasses(recorder)), passTable(expected)) << recorder.describe();
+}
+
+// The queue as the post stack found it, entry by entry: the type and all six parameters.
+inline void expectPostQueue(const FrameRecorder& recorder, std::span<const PostEffectEntry> expected) {
+  ASSERT_EQ(recorder.postQueue.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "post entry " << i + 1);
+    const PostEffectEntry& queued = recorder.postQueue[i];
+    EXPECT_EQ(queued.type, expected[i].type);
+    const float got[] = {queued.param1, queued.param2, queued.param3, queued.param4, queued.param5, queued.param6};
+    const float want[] = {expected[i].param1, expected[i].param2, expected[i].param3,
+                          expected[i].param4, expected[i].param5, expected[i].param6};
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(got[p], want[p]) << "parameter " << p + 1;
+  }
+  ASSERT_FALSE(recorder.passes.empty());
+  EXPECT_EQ(recorder.passes.back().colorTargets, std::vector<std::string>{"back buffer"})
+      << "the last effect writes the back buffer";
+}
+
+// A constant a draw found written since the draw before: the n-th draw (from 0) of the program
+// with the vertex stage key, the buffer, the variable and its value as the scene computes it
+// (a matrix before its transposition).
+struct ConstantRow {
+  std::string vertexProgram;
+  std::size_t draw = 0;
+  const ConstantBuffer* buffer = nullptr;
+  const char* variable = nullptr;
+  std::variant<float, Vector4, Matrix4> value;
+};
+
+inline void expectConstants(const FrameRecorder& recorder, const std::vector<ConstantRow>& rows,
+                            float tolerance = 1e-5f) {
+  for (const ConstantRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.vertexProgram << " draw " << row.draw << " " << row.variable);
+    const std::vector<const FrameRecorder::DrawRecord*> draws = recorder.drawsOf(row.vertexProgram);
+    ASSERT_LT(row.draw, draws.size());
+    const FrameRecorder::Constants* written = draws[row.draw]->writtenTo(*row.buffer);
+    ASSERT_NE(written, nullptr) << "the buffer is not written for this draw";
+    if (const float* scalar = std::get_if<float>(&row.value)) {
+      EXPECT_NEAR(written->scalar(row.variable), *scalar, tolerance);
+    } else if (const Vector4* vector = std::get_if<Vector4>(&row.value)) {
+      const Vector4 got = written->vector(row.variable);
+      const float gotValues[] = {got.x, got.y, got.z, got.w};
+      const float wantValues[] = {vector->x, vector->y, vector->z, vector->w};
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(gotValues[i], wantValues[i], tolerance) << "component " << i;
+    } else {
+      const Matrix4 got = written->matrix(row.variable);
+      const Matrix4& want = std::get<Matrix4>(row.value);
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+          EXPECT_NEAR(got.m[r][c], want.m[r][c], tolerance * std::max(1.0f, std::abs(want.m[r][c])))
+              << "row " << r << " column " << c;
+    }
+  }
+}
+
+// Texels of a float target with a channel that is not finite or reaches the limit.
+inline int texelsOutside(const std::vector<std::array<float, 4>>& texels, float limit) {
+  int outside = 0;
+  for (const auto& texel : texels)
+    for (float channel : texel)
+      if (!std::isfinite(channel) || std::abs(channel) >= limit) {
+        ++outside;
+        break;
+      }
+  return outside;
+}
+
+inline int differingTexels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
+  int differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
+// The picture of the frame drawn again with the draws of one pass left out.
+inline std::vector<std::uint32_t> pictureWithout(FrameRecorder& recorder, std::size_t pass,
+                                                 const std::function<std::vector<std::uint32_t>()>& drawFrame) {
+  recorder.clear();
+  recorder.leaveOut = [pass](std::size_t index, const FrameRecorder::DrawRecord&) { return index == pass; };
+  std::vector<std::uint32_t> picture = drawFrame();
+  recorder.leaveOut = nullptr;
+  return picture;
+}
