@@ -56,6 +56,22 @@ inline const char* clearsName(Clears clears) {
   return "?";
 }
 
+inline bool sameDraws(const DrawRun& a, const DrawRun& b) {
+  return a.programs == b.programs && a.kind == b.kind && a.count == b.count && a.instances == b.instances;
+}
+
+// The runs with like runs in a row joined into one, so that a table may list like draws apart.
+inline std::vector<DrawRun> joinedRuns(const std::vector<DrawRun>& runs) {
+  std::vector<DrawRun> joined;
+  for (const DrawRun& run : runs) {
+    if (!joined.empty() && sameDraws(joined.back(), run))
+      joined.back().times += run.times;
+    else
+      joined.push_back(run);
+  }
+  return joined;
+}
+
 // The rows as text, one line a pass and one a run, so that a failure shows both tables.
 inline std::string passTable(const std::vector<PassRow>& rows) {
   std::ostringstream text;
@@ -63,7 +79,7 @@ inline std::string passTable(const std::vector<PassRow>& rows) {
     text << "[";
     for (const std::string& target : row.colorTargets) text << (target.empty() ? "-" : target) << ", ";
     text << "depth " << (row.depthTarget.empty() ? "-" : row.depthTarget) << "] " << clearsName(row.clears) << "\n";
-    for (const DrawRun& run : row.runs) {
+    for (const DrawRun& run : joinedRuns(row.runs)) {
       text << "  " << run.times << " x " << run.programs << " " << drawKindName(run.kind) << " " << run.count;
       if (run.instances) text << " x " << run.instances;
       text << "\n";
@@ -80,15 +96,9 @@ inline std::vector<PassRow> scenePasses(const FrameRecorder& recorder) {
     const FrameRecorder::Pass& pass = recorder.passes[i];
     PassRow row{pass.colorTargets, pass.depthTarget,
                 pass.clearedDepth ? Clears::ColorAndDepth : (pass.clearedColor ? Clears::Color : Clears::None), {}};
-    for (const FrameRecorder::DrawRecord& draw : pass.draws) {
-      DrawRun run{programsOf(draw), draw.kind, draw.count, draw.instances, 1};
-      DrawRun* last = row.runs.empty() ? nullptr : &row.runs.back();
-      if (last && last->programs == run.programs && last->kind == run.kind && last->count == run.count &&
-          last->instances == run.instances)
-        ++last->times;
-      else
-        row.runs.push_back(run);
-    }
+    for (const FrameRecorder::DrawRecord& draw : pass.draws)
+      row.runs.push_back({programsOf(draw), draw.kind, draw.count, draw.instances, 1});
+    row.runs = joinedRuns(row.runs);
     rows.push_back(std::move(row));
   }
   return rows;
