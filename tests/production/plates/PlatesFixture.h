@@ -15,6 +15,7 @@ class PlatesFixture : public SceneFixture {
 protected:
   static constexpr double kFrame = 1.0 / 30.0;
   static constexpr std::uint32_t kSeed = 12345;
+  static constexpr double kSectionStart = 133.747661;  // music time of the "Gostek" begin
 
   void SetUp() override {
     SceneFixture::SetUp();
@@ -46,6 +47,13 @@ protected:
   // One frame as the Demo runs it, after the clocks advanced by dt.
   void step(double dt = kFrame) {
     setClocks(globalTimer.total + dt, sceneTimer.total + dt, dt);
+    scene->update();
+  }
+
+  // One frame as the Demo runs it at the music time, the scene clock counted from the section's
+  // start.
+  void stepTo(double musicTime) {
+    setClocks(musicTime, musicTime - kSectionStart, kFrame);
     scene->update();
   }
 

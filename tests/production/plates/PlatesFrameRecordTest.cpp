@@ -19,7 +19,6 @@ namespace {
 
 using Kind = FrameRecorder::DrawKind;
 
-constexpr double kSectionStart = 133.747661;
 constexpr double kLastCut = 155.417445;  // the twelfth cut (shot 3 in plates form) and a flash
 constexpr double kFrameTime = 155.6;
 constexpr double kParticleLead = 10.0;  // one life of both systems: both at their full counts
@@ -41,8 +40,7 @@ protected:
         while (cameraCutCount < kCuts) scene->onEvent(event("kamera!"));
         scene->onEvent(event("FX"));
       }
-      setClocks(t, t - kSectionStart, kFrame);
-      scene->update();
+      stepTo(t);
     }
     recorder.name(*scene->hdrTarget, "hdrTarget");
     recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kSectionStart = 133.747661;
 constexpr double kDemoEnd = 179.997525;
 // The values by tenth of a second are those of the last frame that rounds to it.
 constexpr double kTenthError = 0.05 + 1.0 / 30.0;
