@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -181,12 +180,13 @@ inline int differingTexels(const std::vector<std::uint32_t>& a, const std::vecto
   return differing;
 }
 
-// The picture of the frame drawn again with the draws of one pass left out.
-inline std::vector<std::uint32_t> pictureWithout(FrameRecorder& recorder, std::size_t pass,
-                                                 const std::function<std::vector<std::uint32_t>()>& drawFrame) {
+// The picture of the frame drawn again with the draws of one pass left out: what drawFrame
+// draws and reads back (the back buffer's texels, or a target's).
+template <typename DrawFrame>
+auto pictureWithout(FrameRecorder& recorder, std::size_t pass, DrawFrame&& drawFrame) {
   recorder.clear();
   recorder.leaveOut = [pass](std::size_t index, const FrameRecorder::DrawRecord&) { return index == pass; };
-  std::vector<std::uint32_t> picture = drawFrame();
+  auto picture = drawFrame();
   recorder.leaveOut = nullptr;
   return picture;
 }
