@@ -2,6 +2,7 @@
 // into plates, the pulsing glow of the inner shell and the grain of the distortions.
 
 #include "tests/production/plates/PlatesFixture.h"
+#include "tools/headless/FrameRecorder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // Nearer than every shell: only the figure and its plates.
 constexpr float kFigureDepth = 40.0f;
+constexpr float kHalfTolerance = 2e-3f;
 
 class PlatesPicture : public PlatesFixture {
 protected:
@@ -38,6 +40,17 @@ protected:
     float red = 0.0f;
     for (const auto& texel : readHalf4(gBuffer().textures[3].get())) red = std::max(red, texel[0]);
     return red;
+  }
+
+  // G-buffer pixels showing the plain figure's pull-back glow at the shot's progress.
+  int glowingFigurePixels() {
+    scene->renderGBufferPass(gBuffer());
+    const Vector4 glow = Vector4{0.76f, 0.24f, 0.34f, 0.0f} * platesShotProgress;
+    int count = 0;
+    for (const auto& texel : readHalf4(gBuffer().textures[3].get()))
+      count += glow.x > 0.0f && std::abs(texel[0] - glow.x) < kHalfTolerance &&
+               std::abs(texel[1] - glow.y) < kHalfTolerance && std::abs(texel[2] - glow.z) < kHalfTolerance;
+    return count;
   }
 
   // Mean difference of the green channel between horizontal neighbours: the fine noise.
@@ -114,6 +127,36 @@ TEST_F(PlatesPicture, ThePlainFigureGlowsOnlyInThePullBackGrowingWithItsProgress
     }
     EXPECT_GT(figure, 1000);
   }
+}
+
+// The pull-back from the "Fade Out 2" begin, sampled: in every sample where the figure covers a
+// few pixels, at least half of them show it, glowing, between the turning shells' struts.
+TEST_F(PlatesPicture, TheGlowingFigureStaysInSightThroughThePullBack) {
+  constexpr double kPullBackStart = 161.18181;
+  constexpr double kPullBackLength = 1.0 / 0.15;
+  constexpr double kSampleStep = 0.25;
+  constexpr int kFewPixels = 4;
+  scene->onEventBegin(event("Fade Out 2"));
+  FrameRecorder recorder{*adapter()};
+  const UINT figureVertices = scene->bodyGeometry->vertexCount;
+  const auto withoutShells = [&](std::size_t, const FrameRecorder::DrawRecord& draw) {
+    return draw.count != figureVertices;
+  };
+  int samples = 0;
+  double nextSample = kPullBackStart + kSampleStep / 2;
+  for (double t = kPullBackStart; t < kPullBackStart + kPullBackLength; t += kFrame) {
+    stepTo(t);
+    if (t < nextSample) continue;
+    nextSample += kSampleStep;
+    const int inSight = glowingFigurePixels();
+    recorder.leaveOut = withoutShells;
+    const int whole = glowingFigurePixels();
+    recorder.leaveOut = nullptr;
+    if (whole < kFewPixels) continue;
+    ++samples;
+    EXPECT_GE(2 * inSight, whole) << "at " << t << " s";
+  }
+  EXPECT_GT(samples, 5);
 }
 
 TEST_F(PlatesPicture, TheInnerShellsGlowPulsesWithTheTime) {
