@@ -171,17 +171,34 @@ TEST_F(PlatesPicture, TheInnerShellsGlowPulsesWithTheTime) {
   EXPECT_NEAR(dim, 0.2f * platesTetraGlowColor.x, 2e-3f);
 }
 
-TEST_F(PlatesPicture, TheGrainFadesInWithTheDistortions) {
+// The grain at the start and at the end of its fade-in, on the figure close up and on a view
+// away from everything, as dark as the closing frames: at full fade-in it shows on both, the
+// dark end kept speckled rather than clipped at black.
+TEST_F(PlatesPicture, TheGrainFadesInWithTheDistortionsAndShowsOnTheDark) {
+  // The least mean step between neighbours (of 255) that the full grain adds.
+  constexpr double kFullGrain = 4.0;
+  struct View {
+    const char* name;
+    Vector4 eye;
+    Vector4 target;
+  };
+  const View views[] = {
+      {"the figure", {0.0f, 1.0f, -16.0f, 0.0f}, {0.0f, 0.5f, 0.0f, 0.0f}},
+      {"the dark", {0.0f, 0.0f, -1500.0f, 0.0f}, {0.0f, 0.0f, -3000.0f, 0.0f}},
+  };
   platesMode = false;
-  aim({0.0f, 1.0f, -16.0f, 0.0f}, {0.0f, 0.5f, 0.0f, 0.0f});
-  scene->onEventProgress(event("Distortions"), 0.0f);
-  frameAt(165.0);
-  frameAt(165.0);
-  const double clean = backBufferNoise();
-  scene->onEventProgress(event("Distortions"), 1.0f);
-  frameAt(165.0);
-  const double grainy = backBufferNoise();
-  EXPECT_GT(grainy, clean + 1.0);
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    aim(view.eye, view.target);
+    scene->onEventProgress(event("Distortions"), 0.0f);
+    frameAt(165.0);
+    frameAt(165.0);
+    const double clean = backBufferNoise();
+    scene->onEventProgress(event("Distortions"), 1.0f);
+    frameAt(165.0);
+    const double grainy = backBufferNoise();
+    EXPECT_GT(grainy, clean + kFullGrain);
+  }
 }
 
 }  // namespace
