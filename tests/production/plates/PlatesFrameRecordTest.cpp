@@ -12,6 +12,8 @@
 #include "tests/production/plates/PlatesFixture.h"
 #include "toolkit/PostStack.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,9 @@ constexpr std::int32_t kCuts = 12;
 constexpr std::int32_t kLastCutShot = 3;
 constexpr int kPlateCap = 999;
 constexpr int kDustCap = 3999;
+constexpr std::size_t kDustPass = 5;
+constexpr float kUnchanged = 1e-4f;
+constexpr float kFaintHaze = 0.04f;  // the most the dust adds to a texel it touches, on average
 
 const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
                                                   "G-buffer texture 3"};
@@ -192,6 +197,28 @@ TEST_F(PlatesFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
     EXPECT_GT(differingTexels(pictureWithout(recorder, pass, [&] { return drawFrame(); }), whole),
               width() * height() / 1000);
   }
+}
+
+// The dust over the lit picture: its far motes spread into faint wide glows, so it touches a good
+// share of the picture and each texel only a little.
+TEST_F(PlatesFrame, TheDustLiesOverThePictureAsAFaintHaze) {
+  const auto litPicture = [&] {
+    drawFrame();
+    return readHalf4(scene->hdrTarget.get());
+  };
+  const std::vector<std::array<float, 4>> lit = litPicture();
+  const std::vector<std::array<float, 4>> bare = pictureWithout(recorder, kDustPass, litPicture);
+  int touched = 0;
+  double added = 0.0;
+  for (std::size_t i = 0; i < lit.size(); ++i) {
+    float change = 0.0f;
+    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(lit[i][c] - bare[i][c]));
+    if (change <= kUnchanged) continue;
+    ++touched;
+    added += change;
+  }
+  EXPECT_GT(touched, width() * height() / 20);
+  EXPECT_LT(added / std::max(touched, 1), kFaintHaze);
 }
 
 }  // namespace
