@@ -61,7 +61,7 @@ std::shared_ptr<GlDevice> GlDevice::create(bool debug) {
     return nullptr;
   }
 
-  if (debug) logDriverMessages();
+  if (debug) logDriverMessages(device->portabilityRemarks_);
 
   // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
   // values that are not interpolated taken from the first vertex of a primitive.
