@@ -27,9 +27,10 @@ class GlCreationCheck {
 public:
   explicit GlCreationCheck(const char* call);
 
-  // The call's outcome from the errors raised since the check was made (or last asked): S_OK for none, E_OUTOFMEMORY when the
-  // driver ran out of memory, E_INVALIDARG when it refused a value or an enum, E_FAIL for any
-  // other. A failure is logged in one line naming the call and the errors.
+  // The call's outcome from the errors raised since the check was made (or last asked): S_OK
+  // for none, E_OUTOFMEMORY when the driver ran out of memory, E_INVALIDARG when it refused a
+  // value or an enum, E_FAIL for any other. A failure is logged in one line naming the call and
+  // the errors.
   HRESULT result() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/SpirvInputWidening.h"
 
+#include "platform/ShaderBytecode.h"
+
 #include <spirv.hpp>
 
 #include <map>
@@ -7,7 +9,8 @@
 
 namespace {
 
-constexpr std::size_t kHeaderWords = 5;
+using shader_bytecode::kHeaderWords;
+
 constexpr std::size_t kBoundWord = 3;
 constexpr std::uint32_t kWordCountShift = 16;
 constexpr std::uint32_t kOpcodeMask = 0xFFFF;

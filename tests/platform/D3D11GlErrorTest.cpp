@@ -78,23 +78,17 @@ protected:
     driverNamedBufferStorage = epoxy_glNamedBufferStorage;
   }
 
-  HRESULT createTexture() {
-    const D3D11_TEXTURE2D_DESC desc = smallTexture();
-    ID3D11Texture2D* texture = nullptr;
-    const HRESULT hr = device->CreateTexture2D(&desc, nullptr, &texture);
-    EXPECT_EQ(texture != nullptr, SUCCEEDED(hr));
-    if (texture) texture->Release();
+  // Makes an object of the description and lets it go: the call's result.
+  template <class Desc, class Object>
+  HRESULT create(HRESULT (ID3D11Device::*call)(const Desc*, const D3D11_SUBRESOURCE_DATA*, Object**), const Desc& desc) {
+    Object* object = nullptr;
+    const HRESULT hr = (device.get()->*call)(&desc, nullptr, &object);
+    EXPECT_EQ(object != nullptr, SUCCEEDED(hr));
+    if (object) object->Release();
     return hr;
   }
-
-  HRESULT createBuffer() {
-    const D3D11_BUFFER_DESC desc = smallBuffer();
-    ID3D11Buffer* buffer = nullptr;
-    const HRESULT hr = device->CreateBuffer(&desc, nullptr, &buffer);
-    EXPECT_EQ(buffer != nullptr, SUCCEEDED(hr));
-    if (buffer) buffer->Release();
-    return hr;
-  }
+  HRESULT createTexture() { return create(&ID3D11Device::CreateTexture2D, smallTexture()); }
+  HRESULT createBuffer() { return create(&ID3D11Device::CreateBuffer, smallBuffer()); }
 
   Ref<ID3D11Device> device;
 };
