@@ -69,7 +69,7 @@ int App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   Subsystem::setGlobalLevel(kSubsystemsRunning);
   startupStepDone("subsystems");
   app->init();
-  endStartupIfStopped();
+  endStartupIfStopped();  // the application's init is the last step, marked by the application
   globalTimer.reset();
   sceneTimer.reset();
 

@@ -107,13 +107,16 @@ TEST_F(ShaderLoaderTest, SourcePathCompilesIntoTheRegistry) {
   writeStageFile(ShaderStageKind::Vertex, "vs_5_0", "basemainVS", "mainVS");
   Shader fromFile(adapter()), fromSource(adapter()), missing(adapter());
   ASSERT_TRUE(loadShader("base", {.vs = "mainVS"}, fromFile));
-  const ShaderBlob* before = findShaderBlob("basemainVS");
+  // A blob read from its stage file is named after the file, a compiled one after its key (the
+  // old blob's memory may well hold the new one, so its address tells nothing).
+  ASSERT_NE(findShaderBlob("basemainVS"), nullptr);
+  EXPECT_EQ(findShaderBlob("basemainVS")->name, "data//binShaders//basemainVS.vs");
 
   EXPECT_TRUE(loadShaderFromSource("base", {.vs = "mainVS", .gs = "mainGS", .ps = "mainPS"}, fromSource));
   EXPECT_NE(fromSource.stage(ShaderStageKind::Geometry), nullptr);
   EXPECT_NE(fromSource.stage(ShaderStageKind::Pixel), nullptr);
   ASSERT_NE(findShaderBlob("basemainPS"), nullptr);
-  EXPECT_NE(findShaderBlob("basemainVS"), before);
+  EXPECT_EQ(findShaderBlob("basemainVS")->name, "basemainVS");
 
   startLog();
   EXPECT_FALSE(loadShaderFromSource("missing", {.vs = "mainVS", .ps = "mainPS"}, missing));
