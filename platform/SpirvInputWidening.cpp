@@ -74,7 +74,10 @@ private:
     std::uint32_t id;
   };
 
-  std::uint32_t word(const Instruction& instruction, std::size_t k) const { return in_[instruction.offset + k]; }
+  // Word k of the instruction; 0, which is no id, past its end.
+  std::uint32_t word(const Instruction& instruction, std::size_t k) const {
+    return k < instruction.count ? in_[instruction.offset + k] : 0;
+  }
   bool fail(std::string reason) {
     why_ = std::move(reason);
     return false;
