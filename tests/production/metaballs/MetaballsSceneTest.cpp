@@ -292,7 +292,7 @@ TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesAtThisUpdatesPositions) {
   scene->update();
   const auto withoutPair = readRgba8(scene->cubeCamera.colorCube.get());
 
-  const int edge = 1024;
+  const int edge = scene->cubeCamera.colorCube->desc.width;
   auto at = [edge](const std::vector<std::uint32_t>& texels, int x, int y) { return texels[y * edge + x]; };
   const std::uint32_t line = at(withPair, 512, 470);
   EXPECT_NE(line, at(withoutPair, 512, 470));
