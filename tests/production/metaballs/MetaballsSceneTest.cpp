@@ -10,8 +10,10 @@
 #include "engine/Random.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Shader.h"
+#include "engine/ShaderStage.h"
 #include "production/ScenePasses.h"
 #include "tests/production/SceneFixture.h"
+#include "tests/support/DebugObjectName.h"
 #include "toolkit/MeshCache.h"
 #include "tools/lwo2/LwoWriter.h"
 
@@ -455,13 +457,16 @@ TEST_F(MetaballsScene, ASurfaceSourceThatFailsToCompileKeepsTheOldProgramDrawing
   EXPECT_EQ(scene->marchingCubesShader.get(), original);
   EXPECT_GT(coveredCount(surfacePicture(*scene, scene->piecePoses(0.0f), 0.0f)), 1000);
 
-  // The source as it stands compiles: a new program takes the old one's place and state.
+  // The source as it stands compiles: a new program, its stages named after the source's entries
+  // rather than the stage files, takes the old one's place and state.
   {
     DataFolder folder("good-source");
     folder.enter();
     scene->onKey({KeyR, 1});
   }
-  ASSERT_NE(scene->marchingCubesShader.get(), original);
+  const ShaderStage* geometryStage = scene->marchingCubesShader->stage(ShaderStageKind::Geometry);
+  ASSERT_NE(geometryStage, nullptr);
+  EXPECT_EQ(debugObjectName(geometryStage->shader.get()), "gpuMCMatmainGS");
   EXPECT_NE(scene->marchingCubesShader->renderState, nullptr);
   EXPECT_EQ(scene->marchingCubesShader->renderState, scene->linesShader->renderState);
   EXPECT_GT(coveredCount(surfacePicture(*scene, scene->piecePoses(0.0f), 0.0f)), 1000);

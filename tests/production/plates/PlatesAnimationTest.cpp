@@ -5,10 +5,13 @@
 #include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
 #include "engine/Shader.h"
+#include "engine/ShaderStage.h"
 #include "production/plates/GreetingsScroll.h"
 #include "tests/production/plates/PlatesFixture.h"
+#include "tests/support/DebugObjectName.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/Quaternion.h"
+#include "toolkit/ShaderBlobRegistry.h"
 
 #include <cmath>
 #include <filesystem>
@@ -217,11 +220,15 @@ TEST_F(PlatesAnimation, UnknownEventsChangeNothing) {
 }
 
 TEST_F(PlatesAnimation, TheReloadKeyTakesTheRecompiledProgramOrKeepsTheOldOneWhenItsSourceFails) {
-  Shader* before = scene->normalOffsetShader.get();
+  // A baked program's stages carry their stage files' names, a recompiled one's its entries' keys.
+  const auto vertexStageName = [this] {
+    return debugObjectName(scene->normalOffsetShader->stage(ShaderStageKind::Vertex)->shader.get());
+  };
+  EXPECT_EQ(vertexStageName(), shaderStageFilePath(ShaderStageKind::Vertex, "gbufferNormalOffsetVS"));
   scene->onKey({KeyR, 1});
   Shader* reloaded = scene->normalOffsetShader.get();
   ASSERT_NE(reloaded, nullptr);
-  EXPECT_NE(reloaded, before);
+  EXPECT_EQ(vertexStageName(), "gbufferNormalOffsetVS");
   EXPECT_EQ(reloaded->renderState, scene->gbufferShader->renderState);
   scene->onKey({KeyR, 0});
   EXPECT_EQ(scene->normalOffsetShader.get(), reloaded);
