@@ -14,6 +14,7 @@
 #include "production/ScenePasses.h"
 #include "tests/production/SceneFixture.h"
 #include "tests/support/DebugObjectName.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolkit/MeshCache.h"
 #include "tools/lwo2/LwoWriter.h"
 
@@ -90,18 +91,17 @@ protected:
     scene.cloud.particles[1].position = middle + Vector4{0, -0.3f, 0, 0};
   }
 
-  // A folder with the data folders linked and meshes of its own, the working directory while the
-  // guard lives.
+  // A scratch folder with the data folders linked and meshes of its own, the working directory
+  // from enter() while the guard lives.
   struct DataFolder {
-    explicit DataFolder(const std::string& name) : path(fs::path(HALVANE_BINARY_DIR) / "metaballs-data" / name) {
-      fs::remove_all(path);
+    explicit DataFolder(const std::string& name) : scratch(name) {
       fs::create_directories(path / "data" / "meshes");
       for (const char* folder : {"binShaders", "shaders", "textures", "music"})
         fs::create_directory_symlink(fs::path(HALVANE_SOURCE_DIR) / "data" / folder, path / "data" / folder);
     }
-    void enter() { fs::current_path(path); }
-    ~DataFolder() { fs::current_path(HALVANE_SOURCE_DIR); }
-    fs::path path;
+    void enter() { scratch.enter(); }
+    ScratchFolder scratch;
+    const fs::path path = scratch.path();
   };
 };
 

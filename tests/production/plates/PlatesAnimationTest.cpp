@@ -9,6 +9,7 @@
 #include "production/plates/GreetingsScroll.h"
 #include "tests/production/plates/PlatesFixture.h"
 #include "tests/support/DebugObjectName.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/Quaternion.h"
 #include "toolkit/ShaderBlobRegistry.h"
@@ -233,14 +234,13 @@ TEST_F(PlatesAnimation, TheReloadKeyTakesTheRecompiledProgramOrKeepsTheOldOneWhe
   scene->onKey({KeyR, 0});
   EXPECT_EQ(scene->normalOffsetShader.get(), reloaded);
 
-  const std::filesystem::path source = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "plates-reload";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "data" / "shaders");
-  std::ofstream(dir / "data" / "shaders" / "gbufferNormalOffset.hlsl") << "float4 VS( : SV_Position\n";
-  std::filesystem::current_path(dir);
-  scene->onKey({KeyR, 1});
-  std::filesystem::current_path(source);
+  {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "data" / "shaders");
+    std::ofstream(folder.path() / "data" / "shaders" / "gbufferNormalOffset.hlsl") << "float4 VS( : SV_Position\n";
+    folder.enter();
+    scene->onKey({KeyR, 1});
+  }
   EXPECT_EQ(scene->normalOffsetShader.get(), reloaded);
 }
 
