@@ -19,7 +19,7 @@ constexpr int kPrograms = 12;
 float matrixValue(int k, int row, int column) { return static_cast<float>((row * 3 + column + k) % 10); }
 float worldValue(int k, int row, int column) { return static_cast<float>((row * 4 + column + 2 * k) % 10); }
 
-std::string prefix(int k) { return "P" + std::to_string(k) + "_"; }
+std::string prefix(int k) { return std::string("P").append(std::to_string(k)).append("_"); }
 
 std::string valuesStruct(int k) {
   const std::string p = prefix(k);

@@ -1,9 +1,9 @@
 #include "production/DemoMain.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,12 +140,8 @@ TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {
 }
 
 TEST(ConfigFileTest, ReadFromTheWorkingDirectoryWhenPresent) {
-  namespace fs = std::filesystem;
-  const fs::path saved = fs::current_path();
-  const fs::path root = fs::path(HALVANE_BINARY_DIR) / "config-test";
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::current_path(root);
+  ScratchFolder folder;
+  folder.enter();
 
   const DemoConfig missing = loadConfig();
   EXPECT_EQ(missing.width, 1920);
@@ -156,9 +152,6 @@ TEST(ConfigFileTest, ReadFromTheWorkingDirectoryWhenPresent) {
   EXPECT_EQ(present.height, 360);
   EXPECT_FALSE(present.fullscreen);
   EXPECT_FALSE(present.vsync);
-
-  fs::current_path(saved);
-  fs::remove_all(root);
 }
 
 }  // namespace
