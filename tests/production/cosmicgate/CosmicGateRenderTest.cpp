@@ -222,31 +222,27 @@ TEST_F(CosmicGateFrame, TheMirrorMakesTheGBufferSymmetric) {
   }
 }
 
+// Exposure 0 at the end of the fade gives black through the rest of the chain: the grade keeps
+// black, the grain has not faded in, the VHS pass is off.
 TEST_F(CosmicGateFrame, TransitionOutFadesTheFrameToBlack) {
   scene->onEventBegin(event("Transition Out"));
-  struct Case {
-    float progress;
-    bool dark;
-  };
-  for (const Case& c : {Case{0.0f, false}, Case{1.0f, true}}) {
-    SCOPED_TRACE(c.progress);
-    scene->onEventProgress(event("Transition Out"), c.progress);
+  for (float progress : {0.0f, 1.0f}) {
+    SCOPED_TRACE(progress);
+    scene->onEventProgress(event("Transition Out"), progress);
     scene->render(gBuffer());
     const auto pixels = readRgba8(screen()->backBuffer.get());
     double sum = 0;
-    int brightest = 0;
+    int lit = 0;
     for (std::uint32_t p : pixels) {
       const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
       sum += r + g + b;
-      brightest = std::max({brightest, r, g, b});
+      lit += r + g + b > 0;
     }
     const double mean = sum / (3.0 * static_cast<double>(pixels.size()));
-    if (c.dark) {
-      EXPECT_LT(mean, 4.0);
-      EXPECT_LT(brightest, 8);
-    } else {
+    if (progress == 1.0f)
+      EXPECT_EQ(lit, 0) << "texels not black";
+    else
       EXPECT_GT(mean, 12.0);
-    }
   }
 }
 
