@@ -12,6 +12,17 @@
 namespace {
 
 constexpr int kRings = CosmicGate::kRingCount;
+// The helmet shell's base colour and metalness, as the G-buffer holds them.
+constexpr float kHelmetBase = 0.16470589f;
+constexpr float kHelmetMetalness = 0.2f;
+constexpr float kMaterialTolerance = 2e-3f;
+constexpr float kFarAlongTheTunnel = 100.0f;
+// Where a ring's light passes the helmet on the side the close view sees, half a unit from it.
+constexpr Vector4 kBesideTheHelmet{0.42f, 0.28f, 255.4f, 0.0f};
+// Display values of the helmet's mean: how much a passing light adds at least, and the mean
+// below which the shell still shows its shading.
+constexpr double kLitUp = 20.0;
+constexpr double kReadableMean = 190.0;
 
 void expectMatrix(const Matrix4& actual, const Matrix4& expected) {
   for (int r = 0; r < 4; ++r)
@@ -52,6 +63,23 @@ protected:
   }
 
   std::vector<std::array<float, 4>> lit() { return readHalf4(scene->hdrTarget.get()); }
+
+  // The mean display value (0-255) of the helmet shell's texels in the back buffer, told by
+  // their material in the G-buffer.
+  double helmetMean() {
+    const auto base = readHalf4(gBuffer().textures[0].get());
+    const auto pixels = readRgba8(screen()->backBuffer.get());
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (std::abs(base[i][0] - kHelmetBase) > kMaterialTolerance || std::abs(base[i][3] - kHelmetMetalness) > kMaterialTolerance)
+        continue;
+      sum += ((pixels[i] & 0xFF) + ((pixels[i] >> 8) & 0xFF) + ((pixels[i] >> 16) & 0xFF)) / 3.0;
+      ++count;
+    }
+    EXPECT_GT(count, width() * height() / 20) << "the helmet fills part of the close view";
+    return count ? sum / count : 0.0;
+  }
 };
 
 TEST_F(CosmicGateFrame, EachDrawHasItsOwnConstantsMapped) {
@@ -244,6 +272,20 @@ TEST_F(CosmicGateFrame, TransitionOutFadesTheFrameToBlack) {
     else
       EXPECT_GT(mean, 12.0);
   }
+}
+
+// A ring's light passing the helmet half a unit from it, on the side the close view sees, lights
+// it up but does not wash it out: its mean stays far from white.
+TEST_F(CosmicGateFrame, ARingLightPassingTheHelmetLightsItWithoutWashingItOut) {
+  scene->onEventBegin(event("Transition Out"));
+  for (const auto& light : scene->lights.pointLights) light->position = {0.0f, 0.0f, kFarAlongTheTunnel, 0.0f};
+  scene->render(gBuffer());
+  const double unlit = helmetMean();
+  scene->lights.pointLights[0]->position = kBesideTheHelmet;
+  scene->render(gBuffer());
+  const double lit = helmetMean();
+  EXPECT_GT(lit, unlit + kLitUp);
+  EXPECT_LT(lit, kReadableMean);
 }
 
 // The visor reflects the cube capture: with a black cube in its place the glass goes darker.
