@@ -28,6 +28,8 @@ constexpr int kEffectEvents = 4;
 constexpr std::uint32_t kMirrorAcrossY = 1;
 constexpr UINT kFaceAhead = 4;  // +z
 constexpr int kRingTexelsInFace = 256;
+// The G-buffer, the lights, the two bloom blurs, the lighting composite, the dust, the glass.
+constexpr int kPassesAfterTheCapture = 7;
 
 const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
                                                   "G-buffer texture 3"};
@@ -223,7 +225,7 @@ TEST_F(CosmicGateFrameRecord, TheFinishedFrameIsFiniteAndShowsEveryPass) {
     EXPECT_EQ(texelsOutside(readHalf4(target), kLitTexelLimit), 0);
 
   const std::size_t scenePassCount = recorder.postStart;
-  ASSERT_EQ(scenePassCount, static_cast<std::size_t>(CubeCamera::kFaceCount + 7));
+  ASSERT_EQ(scenePassCount, static_cast<std::size_t>(CubeCamera::kFaceCount + kPassesAfterTheCapture));
   std::vector<std::vector<std::uint32_t>> faces;
   for (int face = 0; face < CubeCamera::kFaceCount; ++face)
     faces.push_back(readRgba8(scene->cubeCamera.colorCube.get(), static_cast<UINT>(face)));
