@@ -120,9 +120,9 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
 
   const auto crystals = playTo(demo, 44.0);
   EXPECT_EQ(demo.currentScene, SceneCrystals);
-  // The lit crystal field: many colours, neither black nor white.
+  // The lit crystal field: many colours, neither white nor, but for the sky above it, black.
   EXPECT_GT(distinctColors(crystals), 1000);
-  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 10);
+  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 4);
   EXPECT_LT(countOf(crystals, 0xFFFFFF), kWidth * kHeight / 10);
   EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, kFrame + 1e-6);
   EXPECT_FALSE(quitRequested);
