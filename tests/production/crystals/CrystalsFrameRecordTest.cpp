@@ -147,18 +147,8 @@ TEST_F(CrystalsFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
   eye.w = 0.0f;
   const Vector4 none{};
   std::vector<ConstantRow> rows = {
-      {kCrystalVS, 0, &crystalMaterial, "gBaseColor", Vector4{0.95f, 0.95f, 0.95f, 0.0f}},
-      {kCrystalVS, 0, &crystalMaterial, "gSpecularMapColor", Vector4{0.5f, 0.5f, 0.5f, 0.0f}},
-      {kCrystalVS, 0, &crystalMaterial, "gRoughness", 0.2f},
-      {kCrystalVS, 0, &crystalMaterial, "gMetalness", 0.8f},
-      {kCrystalVS, 0, &crystalMaterial, "gEmissiveColor", none},
       {kCrystalVS, 0, &crystalMaterial, "gKaleidoscopeNormal", normalize3({1.0f, 0.0f, 0.3f * std::sin(t), 0.0f})},
       {kCrystalVS, 0, &crystalMaterial, "gKaleidoscopePosition", none},
-      {kMeshVS, 0, &groundMaterial, "gBaseColor", Vector4{0.25f, 0.45f, 0.45f, 0.0f}},
-      {kMeshVS, 0, &groundMaterial, "gSpecularMapColor", Vector4{0.05f, 0.05f, 0.05f, 0.0f}},
-      {kMeshVS, 0, &groundMaterial, "gRoughness", 0.5f},
-      {kMeshVS, 0, &groundMaterial, "gMetalness", 0.6f},
-      {kMeshVS, 0, &groundMaterial, "gEmissiveColor", none},
       {kMeshVS, 0, &groundTransforms, "gWorldViewProj", view * projection},
       {kMeshVS, 0, &groundTransforms, "gWorldView", view},
       {kMeshVS, 1, &obeliskTransforms, "gWorldViewProj", obelisk * view * projection},
@@ -167,22 +157,34 @@ TEST_F(CrystalsFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
       {kSwarmVS, 0, &swarmTransforms, "gProj", projection},
       {kSwarmVS, 0, &swarmTransforms, "gWorldViewProj", view * projection},
       {kSwarmVS, 0, &swarmTransforms, "gScale", Vector4{0.018f, 0.012f, 0.012f, 0.0f}},
-      {kSwarmVS, 0, &swarmMaterial, "gBaseColor", Vector4{1.0f, 0.4f, 0.2f, 0.0f}},
-      {kSwarmVS, 0, &swarmMaterial, "gSpecularMapColor", Vector4{0.1f, 0.1f, 0.1f, 0.0f}},
-      {kSwarmVS, 0, &swarmMaterial, "gRoughness", 0.4f},
-      {kSwarmVS, 0, &swarmMaterial, "gMetalness", 0.6f},
-      {kSwarmVS, 0, &swarmMaterial, "gEmissiveColor", Vector4{0.1f, 0.04f, 0.02f, 0.0f}},
       {"imageLightingVS", 0, &imageLight, "gInvWorldViewProj", inverse(viewProjection)},
       {"imageLightingVS", 0, &imageLight, "gInvView", scene->camera.basis()},
       {"imageLightingVS", 0, &imageLight, "gEyePos", eye},
   };
-  // The obelisk's material, written before its first part and again before its third.
-  for (std::size_t draw : {1u, 3u}) {
-    rows.push_back({kMeshVS, draw, &obeliskMaterial, "gBaseColor", Vector4{0.1f, 0.1f, 0.1f, 0.0f}});
-    rows.push_back({kMeshVS, draw, &obeliskMaterial, "gSpecularMapColor", Vector4{0.05f, 0.05f, 0.05f, 0.0f}});
-    rows.push_back({kMeshVS, draw, &obeliskMaterial, "gRoughness", 0.6f});
-    rows.push_back({kMeshVS, draw, &obeliskMaterial, "gMetalness", 0.6f});
-    rows.push_back({kMeshVS, draw, &obeliskMaterial, "gEmissiveColor", none});
+  const struct {
+    const char* program;
+    std::size_t draw;
+    const ConstantBuffer* buffer;
+    Vector4 base;
+    Vector4 specular;
+    float roughness;
+    float metalness;
+    Vector4 emissive;
+  } materials[] = {
+      {kCrystalVS, 0, &crystalMaterial, {0.95f, 0.95f, 0.95f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, 0.2f, 0.8f, none},
+      {kMeshVS, 0, &groundMaterial, {0.25f, 0.45f, 0.45f, 0.0f}, {0.05f, 0.05f, 0.05f, 0.0f}, 0.5f, 0.6f, none},
+      // The obelisk's, written before its first part and again before its third.
+      {kMeshVS, 1, &obeliskMaterial, {0.1f, 0.1f, 0.1f, 0.0f}, {0.05f, 0.05f, 0.05f, 0.0f}, 0.6f, 0.6f, none},
+      {kMeshVS, 3, &obeliskMaterial, {0.1f, 0.1f, 0.1f, 0.0f}, {0.05f, 0.05f, 0.05f, 0.0f}, 0.6f, 0.6f, none},
+      {kSwarmVS, 0, &swarmMaterial, {1.0f, 0.4f, 0.2f, 0.0f}, {0.1f, 0.1f, 0.1f, 0.0f}, 0.4f, 0.6f,
+       {0.1f, 0.04f, 0.02f, 0.0f}},
+  };
+  for (const auto& m : materials) {
+    rows.push_back({m.program, m.draw, m.buffer, "gBaseColor", m.base});
+    rows.push_back({m.program, m.draw, m.buffer, "gSpecularMapColor", m.specular});
+    rows.push_back({m.program, m.draw, m.buffer, "gRoughness", m.roughness});
+    rows.push_back({m.program, m.draw, m.buffer, "gMetalness", m.metalness});
+    rows.push_back({m.program, m.draw, m.buffer, "gEmissiveColor", m.emissive});
   }
   for (std::size_t tile = 0; tile < tiles; ++tile) {
     const Matrix4 world = Matrix4::translation(kTilesInView[tile].x, 0.0f, kTilesInView[tile].z);
