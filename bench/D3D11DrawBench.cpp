@@ -11,6 +11,7 @@
 #include "platform/D3D11States.h"
 #include "platform/D3D11Views.h"
 #include "platform/D3DCompiler.h"
+#include "platform/HeapPolicy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -311,6 +312,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  setHeapPolicy();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Screen.h"
 #include "engine/Subsystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/WicImaging.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
@@ -20,6 +21,7 @@
 
 template <class Fixture>
 int runSceneBench(int argc, char** argv, std::unique_ptr<Fixture>& fixture) {
+  setHeapPolicy();
   constexpr int kLogAll = 0x7f;
   int width = 0;
   int height = 0;

@@ -26,7 +26,7 @@ function(halvane_test_folder name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest halvane_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              HALVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Discovery and every test run through env with the headless settings. The leak checker skips

@@ -8,6 +8,7 @@
 #include "engine/Subsystem.h"
 #include "engine/Timer.h"
 #include "platform/Dxgi.h"
+#include "platform/StopSignals.h"
 #include "platform/Win32Console.h"
 #include "platform/Win32Cursor.h"
 #include "platform/Win32Messages.h"
@@ -62,12 +63,13 @@ int App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   if (appSettings.flags & AppFlagConsole) openConsole();
   registerWindowClass();
   auto screen = std::make_unique<Screen>(settings);
-  StartupTrace::mark("window, device and screen");
+  startupStepDone("window, device and screen");
   initInput(GetModuleHandleW(nullptr), screen.get());
-  StartupTrace::mark("input");
+  startupStepDone("input");
   Subsystem::setGlobalLevel(kSubsystemsRunning);
-  StartupTrace::mark("subsystems");
+  startupStepDone("subsystems");
   app->init();
+  endStartupIfStopped();  // the application's init is the last step, marked by the application
   globalTimer.reset();
   sceneTimer.reset();
 
@@ -92,7 +94,13 @@ int App::run(std::unique_ptr<App> app, const AppSettings& settings) {
   screen.reset();
   app.reset();
   currentApp = nullptr;
+  stopSignalAnswered();
   return exitCode;
+}
+
+void startupStepDone(const char* step) {
+  StartupTrace::mark(step);
+  endStartupIfStopped();
 }
 
 }  // namespace kestrix

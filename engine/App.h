@@ -26,6 +26,10 @@ public:
   static int run(std::unique_ptr<App> app, const AppSettings& settings);
 };
 
+// Ends a step of the start-up, marked for StartupTrace. A stop signal that came during the
+// start-up ends the program here, with 128 + the signal: between steps nothing is half-done.
+void startupStepDone(const char* step);
+
 }  // namespace kestrix
 
 // The application being run; input events go to it.

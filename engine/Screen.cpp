@@ -56,9 +56,7 @@ void Screen::initialize(const AppSettings& newSettings) {
   backBuffer.reset();
   depthBuffer.reset();
   swapChain = {};
-  settings = newSettings;
-  if (settings.colorFormat == kFormatNone) settings.colorFormat = kFormatRGBA8;
-  if (settings.depthFormat == kFormatNone) settings.depthFormat = kFormatDepth24Stencil8;
+  settings = withDefaultFormats(newSettings);
 
   RECT rect{0, 0, settings.width, settings.height};
   AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
@@ -93,6 +91,17 @@ void Screen::initialize(const AppSettings& newSettings) {
   }
 
   createTargets();
+}
+
+AppSettings Screen::withDefaultFormats(AppSettings settings) {
+  if (settings.colorFormat == kFormatNone) settings.colorFormat = kFormatRGBA8;
+  if (settings.depthFormat == kFormatNone) settings.depthFormat = kFormatDepth24Stencil8;
+  return settings;
+}
+
+std::vector<ScreenTargets> Screen::targetsFor(const AppSettings& settings) {
+  const AppSettings filled = withDefaultFormats(settings);
+  return {{filled.colorFormat, 1}, {filled.depthFormat, 1}, {kFormatRGBA8, 1}, {kFormatDepth24Stencil8, 1}};
 }
 
 void Screen::createTargets() {

@@ -6,11 +6,13 @@
 #include "engine/Adapter.h"
 #include "engine/AppSettings.h"
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 #include "platform/D3D11Ref.h"
 #include "platform/Dxgi.h"
 #include "platform/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class Screen {
 public:
@@ -26,6 +28,12 @@ public:
   // Window, Adapter, swap chain and targets. Failing device or swap-chain creation is fatal.
   void initialize(const AppSettings& settings);
   void createTargets();
+
+  // The settings with the colour and depth format defaults filled in.
+  static AppSettings withDefaultFormats(AppSettings settings);
+  // The targets of a screen of the settings: the back buffer (the swap chain's), the depth
+  // buffer, and the window's own colour and depth surfaces that a present draws into.
+  static std::vector<ScreenTargets> targetsFor(const AppSettings& settings);
 
   // Declared in reverse of their release: the back buffer, the depth buffer, the Adapter
   // (currentAdapter), then the swap chain.

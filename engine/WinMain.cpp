@@ -1,6 +1,7 @@
 // The process entry: runs the program's main body and ends with its exit status.
 
 #include "engine/FileHandlerSubsystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/WicImaging.h"
 #include "production/DemoMain.h"
 
@@ -10,6 +11,7 @@
     &fileHandlerSubsystem};
 
 int main() {
+  setHeapPolicy();
   // The image decoder needs COM started on this thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   return demoMain();

@@ -35,25 +35,26 @@ HRESULT D3D11Buffer::create(const std::shared_ptr<GlDevice>& gl, const D3D11_BUF
   gl->makeCurrent();
   auto* object = new D3D11Buffer(gl, d);
   const void* data = initialData ? initialData->pSysMem : nullptr;
-  bool outOfMemory = false;
+  HRESULT hr = S_OK;
   try {
     if (d.Usage == D3D11_USAGE_STAGING) {
       object->cpu_.assign(d.ByteWidth, 0);
       if (data) std::memcpy(object->cpu_.data(), data, d.ByteWidth);
     } else {
+      const GlCreationCheck check("CreateBuffer");
       glCreateBuffers(1, &object->name_);
       const GLbitfield flags = d.Usage == D3D11_USAGE_IMMUTABLE ? 0 : GL_DYNAMIC_STORAGE_BIT;
       glNamedBufferStorage(object->name_, d.ByteWidth, data, flags);
-      outOfMemory = glOutOfMemory("CreateBuffer");
-      if (!outOfMemory && d.Usage == D3D11_USAGE_DYNAMIC) object->cpu_.assign(d.ByteWidth, 0);
+      hr = check.result();
+      if (SUCCEEDED(hr) && d.Usage == D3D11_USAGE_DYNAMIC) object->cpu_.assign(d.ByteWidth, 0);
     }
   } catch (const std::bad_alloc&) {
     glLayerLog("CreateBuffer: out of memory for a copy of %u bytes", d.ByteWidth);
-    outOfMemory = true;
+    hr = E_OUTOFMEMORY;
   }
-  if (outOfMemory) {
+  if (FAILED(hr)) {
     object->Release();
-    return E_OUTOFMEMORY;
+    return hr;
   }
   return d3d11Hand(object, buffer);
 }

@@ -4,6 +4,7 @@
 // the GL orders after earlier draws, so a discard never changes what those draws read.
 
 #include "platform/D3D11DeviceChild.h"
+#include "platform/GlLog.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
 
 protected:
   void labelGlObject(const std::string& name) override {
-    if (name_) glObjectLabel(GL_BUFFER, name_, static_cast<GLsizei>(name.size()), name.data());
+    if (name_) glLabelObject(GL_BUFFER, name_, name);
   }
 
 private:

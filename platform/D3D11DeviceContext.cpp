@@ -153,7 +153,9 @@ void D3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topolog
 
 void D3D11DeviceContext::setShader(GlStage kind, ID3D11DeviceChild* shader, const GlShaderProgram* program) {
   Stage& s = stage(kind);
-  if (!rebind(s.shader, shader)) return;
+  rebind(s.shader, shader);
+  // Shader objects made from the same bytecode share one program, and so one pipeline.
+  if (s.program == program) return;
   s.program = program;
   s.programDirty = true;
   s.texturesDirty = true;

@@ -2,6 +2,7 @@
 // Shader objects of the six stages: each holds its translated GL program.
 
 #include "platform/D3D11DeviceChild.h"
+#include "platform/GlLog.h"
 
 template <class Interface, const IID& interfaceId, GlStage stage>
 class D3D11Shader final : public D3D11DeviceChild<Interface, interfaceId> {
@@ -25,7 +26,7 @@ public:
 
 protected:
   void labelGlObject(const std::string& name) override {
-    glObjectLabel(GL_PROGRAM, program_->program, static_cast<GLsizei>(name.size()), name.data());
+    glLabelObject(GL_PROGRAM, program_->program, name);
   }
 
 private:

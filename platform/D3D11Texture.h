@@ -2,6 +2,7 @@
 // 1D, 2D and 3D textures: a description and its GL storage.
 
 #include "platform/D3D11DeviceChild.h"
+#include "platform/GlLog.h"
 #include "platform/GlTexture.h"
 
 template <class Interface, class Desc, const IID& interfaceId, D3D11_RESOURCE_DIMENSION dimension>
@@ -30,7 +31,7 @@ public:
 
 protected:
   void labelGlObject(const std::string& name) override {
-    if (storage_.name()) glObjectLabel(GL_TEXTURE, storage_.name(), static_cast<GLsizei>(name.size()), name.data());
+    if (storage_.name()) glLabelObject(GL_TEXTURE, storage_.name(), name);
   }
 
 private:

@@ -4,34 +4,14 @@
 #include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <cctype>
-#include <mutex>
 
 thread_local GlDevice* GlDevice::current_ = nullptr;
 
-namespace {
-
-// The software rasteriser allocates and frees megabytes for each draw whose buffers changed;
-// glibc would hand the freed top of the heap back to the system every time and take page faults
-// to grow it again. The heap keeps up to this much free at its top, and grows by the pad.
-constexpr int kHeapTrimThreshold = 64 << 20;
-constexpr int kHeapTopPad = 16 << 20;
-
-void keepFreedHeapForTheDriver() {
-  static std::once_flag once;
-  // Allocators that replace glibc's (the sanitizers') ignore the settings.
-  std::call_once(once, [] {
-    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
-    mallopt(M_TOP_PAD, kHeapTopPad);
-  });
-}
-
-}  // namespace
-
 std::shared_ptr<GlDevice> GlDevice::create(bool debug) {
-  keepFreedHeapForTheDriver();
+  // One thread per device: the context, the caches and the state trackers built on them take no
+  // locks, and the context is made current only on the thread that calls.
   std::shared_ptr<GlDevice> device(new GlDevice());
   // SDL video and the GL library stay loaded for the process: SDL would unload the library with
   // the last GL window, and GL drivers are not made to be loaded again.
@@ -61,7 +41,7 @@ std::shared_ptr<GlDevice> GlDevice::create(bool debug) {
     return nullptr;
   }
 
-  if (debug) logDriverMessages();
+  if (debug) logDriverMessages(device->portabilityRemarks_);
 
   // Direct3D conventions: clip z in [0, 1], the first row at the top, clockwise front faces,
   // values that are not interpolated taken from the first vertex of a primitive.

@@ -3,6 +3,7 @@
 // framebuffer cache, the translated stages and their pipelines, and the table that gives each
 // vertex input semantic one attribute location.
 
+#include "platform/GlLog.h"
 #include "platform/GlPipelineCache.h"
 #include "platform/GlShaderProgram.h"
 #include "platform/WinTypes.h"
@@ -100,6 +101,7 @@ private:
   GLuint emptyVertexArray_ = 0;
   std::map<GLenum, GLuint> nullTextures_;
   std::map<GlFramebufferKey, GLuint> framebuffers_;
+  GlDriverRemarks portabilityRemarks_;  // the driver's, each logged once
 };
 
 // Semantic string split into its name (upper case) and trailing index: "texcoord3" -> TEXCOORD, 3.

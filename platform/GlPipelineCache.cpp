@@ -10,11 +10,10 @@ constexpr GLbitfield kStageBits[kGlGraphicsStages] = {GL_VERTEX_SHADER_BIT, GL_T
                                                       GL_TESS_EVALUATION_SHADER_BIT, GL_GEOMETRY_SHADER_BIT,
                                                       GL_FRAGMENT_SHADER_BIT};
 
-std::string describe(const GlStageValue& value) { return value.semanticName + std::to_string(value.semanticIndex); }
-
 }  // namespace
 
 GLuint GlPipelineCache::pipeline(GlDevice& gl, const Stages& stages, std::string* why) {
+  ++lookups_;
   std::array<std::uint64_t, kGlGraphicsStages> key{};
   for (UINT i = 0; i < kGlGraphicsStages; ++i) key[i] = stages[i] ? stages[i]->serial : 0;
   auto it = chains_.find(key);
@@ -41,11 +40,12 @@ GlPipelineCache::Chain GlPipelineCache::link(GlDevice& gl, const Stages& stages)
       for (const GlStageValue& input : stage->inputs) {
         const GLint location = glProducerLocation(producer->outputs, input);
         if (location < 0) {
-          chain.refusal = std::string("the ") + glStageName(stage->stage) + " stage reads " + describe(input) +
+          chain.refusal = std::string("the ") + glStageName(stage->stage) + " stage reads " + glValueName(input) +
                           ", which the " + glStageName(producer->stage) + " stage does not write";
           return chain;
         }
-        inPlace = inPlace && static_cast<UINT>(location) == input.location;
+        inPlace = inPlace && static_cast<UINT>(location) == input.location &&
+                  !glReadsNarrower(*glProducerValue(producer->outputs, input), input);
       }
       if (!inPlace) {
         auto variant = gl.shaders.variant(gl, *stage, producer->outputs);

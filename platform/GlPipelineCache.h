@@ -29,6 +29,8 @@ public:
   GLuint pipeline(GlDevice& gl, const Stages& stages, std::string* why = nullptr);
   // Deletes every pipeline and variant; the device's context must be current.
   void clear();
+  // How many times a chain has been asked for (once per draw after a stage's program changed).
+  std::uint64_t lookups() const { return lookups_; }
 
 private:
   struct Chain {
@@ -41,4 +43,5 @@ private:
   void forgetDeadChains();
 
   std::map<std::array<std::uint64_t, kGlGraphicsStages>, Chain> chains_;
+  std::uint64_t lookups_ = 0;
 };

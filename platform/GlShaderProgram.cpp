@@ -2,11 +2,13 @@
 
 #include "platform/GlDevice.h"
 #include "platform/GlLog.h"
+#include "platform/SpirvInputWidening.h"
 
 #include <spirv_glsl.hpp>
 
 #include <atomic>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -60,9 +62,48 @@ std::vector<GlStageValue> stageInputs(const spirv_cross::Compiler& compiler, con
     const std::string& semantic = compiler.get_decoration_string(input.id, spv::DecorationUserSemantic);
     const GlSemantic split = glSplitSemantic(semantic.empty() ? input.name : semantic);
     if (split.name.rfind("SV_", 0) == 0) continue;
-    inputs.push_back({split.name, split.index, locationCount(compiler.get_type(input.type_id))});
+    const spirv_cross::SPIRType& type = compiler.get_type(input.type_id);
+    inputs.push_back({split.name, split.index, locationCount(type), type.vecsize});
   }
   return inputs;
+}
+
+// Geometry and tessellation inputs (and hull outputs) hold one value per vertex.
+bool perVertexInputs(GlStage stage) {
+  return stage == GlStage::Hull || stage == GlStage::Domain || stage == GlStage::Geometry;
+}
+
+// The value a stage input or output with a semantic passes (none for a variable without one).
+std::optional<GlStageValue> stageValue(const spirv_cross::Compiler& compiler, const spirv_cross::Resource& variable,
+                                       bool perVertex) {
+  const std::string& semantic = compiler.get_decoration_string(variable.id, spv::DecorationUserSemantic);
+  if (semantic.empty()) return std::nullopt;
+  const GlSemantic split = glSplitSemantic(semantic);
+  spirv_cross::SPIRType type = compiler.get_type(variable.type_id);
+  const bool patch = compiler.has_decoration(variable.id, spv::DecorationPatch);
+  if (perVertex && !patch && !type.array.empty()) {
+    type.array.pop_back();
+    type.array_size_literal.pop_back();
+  }
+  return GlStageValue{split.name, split.index, locationCount(type), type.vecsize, 0, patch};
+}
+
+// Declares the stage's inputs that read fewer components than the producer writes at the
+// producer's width; false (with a log line) when the module cannot be rewritten so.
+bool widenToProducer(GlStage stage, const std::vector<GlStageValue>& producer, std::vector<std::uint32_t>& bytecode) {
+  std::vector<SpirvWidenedInput> widened;
+  {
+    const spirv_cross::Compiler reader(bytecode);
+    for (const auto& input : reader.get_shader_resources().stage_inputs) {
+      const std::optional<GlStageValue> value = stageValue(reader, input, perVertexInputs(stage));
+      const GlStageValue* output = value ? glProducerValue(producer, *value) : nullptr;
+      if (output && glReadsNarrower(*output, *value)) widened.push_back({input.id, output->components});
+    }
+  }
+  std::string why;
+  if (widened.empty() || widenSpirvInputs(bytecode, widened, &why)) return true;
+  glLayerLog("%s stage: cannot read the previous stage's values at their width: %s", glStageName(stage), why.c_str());
+  return false;
 }
 
 // Everything the translation needs to change in the module; false when it cannot be bound.
@@ -95,39 +136,31 @@ bool remapResources(GlDevice& gl, GlStage stage, const std::vector<GlStageValue>
     }
   }
   // Values passed between stages keep their locations, or inputs take the producer's.
-  auto describe = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables, bool arrayed,
+  auto describe = [&](const spirv_cross::SmallVector<spirv_cross::Resource>& variables, bool perVertex,
                       const std::vector<GlStageValue>* producer, std::vector<GlStageValue>& values) {
     for (const auto& variable : variables) {
-      const std::string& semantic = compiler.get_decoration_string(variable.id, spv::DecorationUserSemantic);
-      if (semantic.empty()) continue;
-      const GlSemantic split = glSplitSemantic(semantic);
-      spirv_cross::SPIRType type = compiler.get_type(variable.type_id);
-      const bool patch = compiler.has_decoration(variable.id, spv::DecorationPatch);
-      // Geometry and tessellation inputs (and hull outputs) hold one value per vertex.
-      if (arrayed && !patch && !type.array.empty()) {
-        type.array.pop_back();
-        type.array_size_literal.pop_back();
-      }
-      GlStageValue value{split.name, split.index, locationCount(type), 0, patch};
+      std::optional<GlStageValue> value = stageValue(compiler, variable, perVertex);
+      if (!value) continue;
       if (!producer && !compiler.has_decoration(variable.id, spv::DecorationLocation)) {
-        glLayerLog("%s stage: the value %s has no location", glStageName(stage), semantic.c_str());
+        glLayerLog("%s stage: the value %s has no location", glStageName(stage), glValueName(*value).c_str());
         return false;
       }
-      const GLint location = producer ? glProducerLocation(*producer, value)
+      const GLint location = producer ? glProducerLocation(*producer, *value)
                                       : static_cast<GLint>(compiler.get_decoration(variable.id, spv::DecorationLocation));
       if (location < 0) {
-        glLayerLog("%s stage: the previous stage does not write the value %s", glStageName(stage), semantic.c_str());
+        glLayerLog("%s stage: the previous stage does not write the value %s", glStageName(stage),
+                   glValueName(*value).c_str());
         return false;
       }
-      value.location = static_cast<UINT>(location);
-      compiler.set_decoration(variable.id, spv::DecorationLocation, value.location);
+      value->location = static_cast<UINT>(location);
+      compiler.set_decoration(variable.id, spv::DecorationLocation, value->location);
       compiler.unset_decoration(variable.id, spv::DecorationComponent);
-      values.push_back(std::move(value));
+      values.push_back(std::move(*value));
     }
     return true;
   };
-  const bool perVertexInputs = stage == GlStage::Hull || stage == GlStage::Domain || stage == GlStage::Geometry;
-  if (stage != GlStage::Vertex && !describe(resources.stage_inputs, perVertexInputs, producer, out.inputs)) return false;
+  if (stage != GlStage::Vertex && !describe(resources.stage_inputs, perVertexInputs(stage), producer, out.inputs))
+    return false;
   if (stage != GlStage::Pixel && !describe(resources.stage_outputs, stage == GlStage::Hull, nullptr, out.outputs))
     return false;
 
@@ -167,7 +200,7 @@ GLenum inputPrimitive(const spirv_cross::Bitset& modes) {
   return GL_TRIANGLES;
 }
 
-// The stage's program; with a producer, its inputs take the producer's output locations.
+// The stage's program; with a producer, its inputs take the producer's output locations and widths.
 std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, std::vector<std::uint32_t> bytecode,
                                            const std::vector<GlStageValue>* producer = nullptr) {
   static std::atomic<std::uint64_t> serials{0};
@@ -176,6 +209,7 @@ std::shared_ptr<GlShaderProgram> translate(GlDevice& gl, GlStage stage, std::vec
   out->serial = ++serials;
   std::string glsl;
   try {
+    if (producer && !widenToProducer(stage, *producer, bytecode)) return nullptr;
     spirv_cross::CompilerGLSL compiler(bytecode);
     if (!remapResources(gl, stage, producer, compiler, *out)) return nullptr;
     if (stage == GlStage::Geometry) out->inputPrimitive = inputPrimitive(compiler.get_execution_mode_bitset());
@@ -220,14 +254,25 @@ GlShaderProgram::~GlShaderProgram() {
   if (program) glDeleteProgram(program);
 }
 
-GLint glProducerLocation(const std::vector<GlStageValue>& outputs, const GlStageValue& input) {
+std::string glValueName(const GlStageValue& value) { return value.semanticName + std::to_string(value.semanticIndex); }
+
+const GlStageValue* glProducerValue(const std::vector<GlStageValue>& outputs, const GlStageValue& input) {
   for (const GlStageValue& output : outputs) {
     if (output.patch == input.patch && output.semanticName == input.semanticName &&
         input.semanticIndex >= output.semanticIndex &&
         input.semanticIndex + input.locations <= output.semanticIndex + output.locations)
-      return static_cast<GLint>(output.location + input.semanticIndex - output.semanticIndex);
+      return &output;
   }
-  return -1;
+  return nullptr;
+}
+
+GLint glProducerLocation(const std::vector<GlStageValue>& outputs, const GlStageValue& input) {
+  const GlStageValue* output = glProducerValue(outputs, input);
+  return output ? static_cast<GLint>(output->location + input.semanticIndex - output->semanticIndex) : -1;
+}
+
+bool glReadsNarrower(const GlStageValue& output, const GlStageValue& input) {
+  return input.locations == 1 && input.components < output.components;
 }
 
 bool glVertexInputs(const void* bytecode, SIZE_T length, std::vector<GlStageValue>* inputs) {

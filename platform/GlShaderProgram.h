@@ -4,8 +4,9 @@
 // Constant buffer slot N of stage S is GL uniform binding S * kGlConstantBufferSlots + N.
 //
 // Values passed between stages keep the front end's locations: declaration order, as Direct3D's
-// registers. A chain whose consumer declares its inputs otherwise gets a variant of the consumer
-// with the producer's locations (GlPipelineCache).
+// registers. A chain whose consumer declares its inputs otherwise, or reads fewer components of
+// a value than its producer writes, gets a variant of the consumer with the producer's locations
+// and widths (GlPipelineCache).
 
 #include "platform/ShaderBytecode.h"
 #include "platform/WinTypes.h"
@@ -42,13 +43,21 @@ struct GlStageValue {
   std::string semanticName;  // upper case, without the index
   UINT semanticIndex;
   UINT locations;  // a matrix or array takes several consecutive semantic indices and locations
+  UINT components;  // at each location: 1 to 4
   UINT location = 0;
   bool patch = false;  // per patch rather than per control point
 };
 
+// "TEXCOORD1"
+std::string glValueName(const GlStageValue& value);
+// The producer's output holding the consumer's input, or null when no output holds all of it.
+const GlStageValue* glProducerValue(const std::vector<GlStageValue>& outputs, const GlStageValue& input);
 // First location of the producer's output holding the consumer's input, or -1 when no output
 // holds all of it.
 GLint glProducerLocation(const std::vector<GlStageValue>& outputs, const GlStageValue& input);
+// Whether the input, a scalar or vector, reads fewer components than the output writes: GL then
+// needs the input declared at the output's width.
+bool glReadsNarrower(const GlStageValue& output, const GlStageValue& input);
 
 struct GlShaderProgram : std::enable_shared_from_this<GlShaderProgram> {
   GlShaderProgram() = default;

@@ -144,6 +144,7 @@ HRESULT GlTexture::create(GlDevice& gl, GlTextureShape& shape, const D3D11_SUBRE
   }
 
   gl.makeCurrent();
+  const GlCreationCheck check("CreateTexture");
   glCreateTextures(target_, 1, &name_);
   const auto levels = static_cast<GLsizei>(shape.mipLevels);
   const auto w = static_cast<GLsizei>(shape.width);
@@ -166,7 +167,7 @@ HRESULT GlTexture::create(GlDevice& gl, GlTextureShape& shape, const D3D11_SUBRE
       glTextureStorage3D(name_, levels, format_->internalFormat, w, h, static_cast<GLsizei>(shape.arraySize));
       break;
   }
-  if (glOutOfMemory("CreateTexture")) return E_OUTOFMEMORY;
+  if (const HRESULT hr = check.result(); FAILED(hr)) return hr;
   if (format_->opaqueAlpha) glTextureParameteri(name_, GL_TEXTURE_SWIZZLE_A, GL_ONE);
   if (format_->kind == GlFormatKind::DepthStencil) glTextureParameteri(name_, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
   if (initialData) {
@@ -174,7 +175,7 @@ HRESULT GlTexture::create(GlDevice& gl, GlTextureShape& shape, const D3D11_SUBRE
       upload(i % shape.mipLevels, i / shape.mipLevels, initialData[i].pSysMem, initialData[i].SysMemPitch,
              initialData[i].SysMemSlicePitch);
   }
-  return S_OK;
+  return check.result();
 }
 
 void GlTexture::destroy(GlDevice& gl) {

@@ -1,7 +1,11 @@
 #pragma once
-// The machine's memory, as GlobalMemoryStatusEx reports it.
+// The machine's memory, as GlobalMemoryStatusEx reports it. The available physical memory is
+// the system's MemAvailable: free memory with the caches it can reclaim.
 
 #include "platform/WinTypes.h"
+
+#include <istream>
+#include <optional>
 
 using DWORDLONG = ULONGLONG;
 
@@ -20,3 +24,6 @@ using LPMEMORYSTATUSEX = MEMORYSTATUSEX*;
 
 // FALSE with ERROR_INVALID_PARAMETER when dwLength is not the record's size.
 BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);
+
+// The MemAvailable line of a /proc/meminfo text, in bytes; none when it is missing or malformed.
+std::optional<ULONGLONG> memAvailableBytes(std::istream& meminfo);

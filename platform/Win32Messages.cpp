@@ -1,6 +1,6 @@
 #include "platform/Win32Messages.h"
 
-#include "platform/SdlSubsystems.h"
+#include "platform/StopSignals.h"
 #include "platform/Win32Cursor.h"
 #include "platform/Win32Error.h"
 #include "platform/Win32WindowRecord.h"

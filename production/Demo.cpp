@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Screen.h"
-#include "engine/StartupTrace.h"
 #include "engine/Timer.h"
 #include "production/cosmicgate/CosmicGate.h"
 #include "production/crystals/Crystals.h"
@@ -99,32 +98,32 @@ void Demo::init() {
 
   scenes = sceneMaker(screen, adapter, context);
   KX_CHECK(scenes.size() == SceneCount, "the demo needs one scene per section");
-  StartupTrace::mark("scenes constructed");
+  kestrix::startupStepDone("scenes constructed");
 
   timeline.load();
   attachTimelineHandlers();
-  StartupTrace::mark("timeline");
+  kestrix::startupStepDone("timeline");
 
   camera.transform(Matrix4::translation(0.0f, 0.0f, -8.0f), 0);
   camera.lookAt(camera.eye, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
   camera.updateProjection(screen->settings.width, screen->settings.height);
 
   PostStack::instance().init(adapter, *screen, camera);
-  StartupTrace::mark("post stack");
+  kestrix::startupStepDone("post stack");
   SpriteOverlay::instance().init(adapter, screen);
-  StartupTrace::mark("sprite overlay");
+  kestrix::startupStepDone("sprite overlay");
   createTitleCards(adapter, screen);
-  StartupTrace::mark("title cards");
+  kestrix::startupStepDone("title cards");
   gBuffer.create(adapter, screen->settings.width, screen->settings.height);
-  StartupTrace::mark("G-buffer");
+  kestrix::startupStepDone("G-buffer");
   for (std::int32_t index = 0; index < SceneCount; ++index) {
     scenes[index]->init();
-    StartupTrace::mark(kSceneInitSteps[index]);
+    kestrix::startupStepDone(kSceneInitSteps[index]);
   }
   stopOnShaderLoadFailures();
 
   startMusic();
-  StartupTrace::mark("music");
+  kestrix::startupStepDone("music");
 }
 
 void Demo::startMusic() {

@@ -2,22 +2,35 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "platform/Win32Memory.h"
 #include "production/Demo.h"
+#include "production/SceneIndex.h"
+#include "production/ScenePasses.h"
+#include "toolkit/ImageLighting.h"
+#include "toolkit/PostStack.h"
 
 #include <cstdio>
 #include <memory>
 
-void refuseScreenBeyondMemory(const AppSettings& settings, std::uint64_t machineBytes) {
-  const std::uint64_t needed = static_cast<std::uint64_t>(settings.width) *
-                               static_cast<std::uint64_t>(settings.height) * kScreenTargetBytesPerPixel;
-  if (machineBytes == 0 || needed <= machineBytes) return;
+std::vector<ScreenTargets> demoScreenTargets(const AppSettings& settings) {
+  std::vector<ScreenTargets> targets = Screen::targetsFor(settings);
+  targets.push_back(GBuffer::kScreenTargets);
+  for (const ScreenTargets& post : PostStack::screenTargets()) targets.push_back(post);
+  targets.push_back(kSceneTarget.times(SceneCount));
+  targets.push_back(ImageLighting::kScreenTargets.times(SceneCount));
+  return targets;
+}
+
+void refuseScreenBeyondMemory(const AppSettings& settings, std::uint64_t availableBytes) {
+  const std::uint64_t needed = screenTargetBytes(demoScreenTargets(settings), settings.width, settings.height);
+  if (availableBytes == 0 || needed <= availableBytes) return;
   constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
   char message[256];
   std::snprintf(message, sizeof message,
-                "A %d x %d screen needs %.1f GiB for its render targets; this machine has %.1f GiB of memory",
+                "A %d x %d screen needs %.1f GiB for its render targets; this machine has %.1f GiB of memory available",
                 settings.width, settings.height, static_cast<double>(needed) / kGiB,
-                static_cast<double>(machineBytes) / kGiB);
+                static_cast<double>(availableBytes) / kGiB);
   kestrix::fatalError(message);
 }
 
@@ -35,6 +48,6 @@ int demoMain() {
   const AppSettings settings = appSettingsFrom(loadConfig());
   MEMORYSTATUSEX memory{};
   memory.dwLength = sizeof memory;
-  refuseScreenBeyondMemory(settings, GlobalMemoryStatusEx(&memory) ? memory.ullTotalPhys : 0);
+  refuseScreenBeyondMemory(settings, GlobalMemoryStatusEx(&memory) ? memory.ullAvailPhys : 0);
   return kestrix::App::run(std::make_unique<Demo>(), settings);
 }

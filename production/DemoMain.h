@@ -2,21 +2,22 @@
 // The program's main body: reads config.ini, builds the start settings and runs the demo.
 
 #include "engine/AppSettings.h"
+#include "engine/ScreenTargets.h"
 #include "production/DemoConfig.h"
 
 #include <cstdint>
+#include <vector>
 
 AppSettings appSettingsFrom(const DemoConfig& config);
 
-// Bytes the demo's targets take per pixel of the screen: the swap chain's buffer and the
-// window's own surface and depth (16), the G-buffer (32), the post stack's full-size targets
-// (ping and pong 16, depth of field 32, ambient occlusion 8, feedback 16) and its half-size ones
-// (4), and each of the five scenes' lit target with its image-lighting bloom (5 x 12).
-constexpr std::uint64_t kScreenTargetBytesPerPixel = 184;
+// Every render target of the demo whose size follows the screen's, as their makers list them:
+// the screen's own, the G-buffer, the post stack's, and each scene's lit target with its image
+// lighting's.
+std::vector<ScreenTargets> demoScreenTargets(const AppSettings& settings);
 
-// Ends the program before anything is made when the targets of a screen of the settings' size
-// would not fit in the machine's memory (0: unknown, nothing is refused).
-void refuseScreenBeyondMemory(const AppSettings& settings, std::uint64_t machineBytes);
+// Ends the program before anything is made when the demo's screen targets for the settings'
+// size would not fit in the memory the machine has available (0: unknown, nothing is refused).
+void refuseScreenBeyondMemory(const AppSettings& settings, std::uint64_t availableBytes);
 
 // Reads config.ini and runs the demo; gives the run loop's exit status.
 int demoMain();

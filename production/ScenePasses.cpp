@@ -154,7 +154,7 @@ void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> ent
 }
 
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen) {
-  return createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  return createScreenTarget(adapter, screen, kSceneTarget);
 }
 
 RenderStateDesc twoSidedRenderState() {

@@ -6,6 +6,8 @@
 
 #include "engine/Geometry.h"
 #include "engine/Vector4.h"
+#include "engine/ScreenTargets.h"
+#include "toolkit/GBuffer.h"
 #include "toolkit/PostEffectEntry.h"
 
 #include <cstddef>
@@ -18,7 +20,6 @@ class Adapter;
 class Camera;
 class ConstantBuffer;
 class Context;
-class GBuffer;
 class GpuResource;
 class ImageLighting;
 class LightSet;
@@ -98,7 +99,8 @@ void applyPostChain(Context& context, std::span<const PostEffectEntry> entries, 
 void applyPostChain(Context& context, std::initializer_list<PostEffectEntry> entries, GpuResource* litTarget,
                     const Screen& screen, const GBuffer& gBuffer, const Camera& camera);
 
-// A render target of the screen's size in the G-buffer's format (shader read, render target).
+// Each scene's lit target: the screen's size in the G-buffer's format (shader read, render target).
+constexpr ScreenTargets kSceneTarget{GBuffer::kScreenTargets.format, 1};
 std::unique_ptr<GpuResource> createSceneTarget(Adapter* adapter, const Screen& screen);
 
 // Depth tested and written, no culling, no blending: the state of the scenes' two-sided programs.

@@ -11,8 +11,8 @@ void BloomEffect::init(Adapter* adapter, const Screen& screen) {
   verticalBlur = loadPassProgram(adapter, "bloomBlur", "VS", "PSVertical");
   horizontalBlur = loadPassProgram(adapter, "bloomBlur", "VS", "PSHorizontal");
   combine = loadPassProgram(adapter, "bloom", "VS", "PSBloom");
-  bloomTargetA = createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
-  bloomTargetB = createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA8);
+  bloomTargetA = createScreenTarget(adapter, screen, kScreenTargets);
+  bloomTargetB = createScreenTarget(adapter, screen, kScreenTargets);
 }
 
 void BloomEffect::apply(Context* context, GpuResource* input, GpuResource* output) {

@@ -3,6 +3,7 @@
 // added back, with intensity and saturation controls for the bloom and for the base picture.
 
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 
 #include <memory>
@@ -13,6 +14,9 @@ class Screen;
 
 class BloomEffect {
 public:
+  // bloomTargetA and bloomTargetB.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA8, 2, kHalfSize};
+
   void init(Adapter* adapter, const Screen& screen);
   void apply(Context* context, GpuResource* input, GpuResource* output);
 

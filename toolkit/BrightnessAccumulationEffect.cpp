@@ -9,8 +9,7 @@
 void BrightnessAccumulationEffect::init(Adapter* adapter, const Screen& screen) {
   accumulation = loadPassProgram(adapter, "brightnessAccumulation", "VS", "PS");
   copy = loadPassProgram(adapter, "copy", "VS", "PS");
-  halfSizeTarget =
-      createPassTarget(adapter, screen.settings.width / 2, screen.settings.height / 2, kFormatRGBA16F);
+  halfSizeTarget = createScreenTarget(adapter, screen, kScreenTargets);
 }
 
 void BrightnessAccumulationEffect::apply(Context* context, GpuResource* input, GpuResource* output) {

@@ -3,6 +3,7 @@
 // rebuilds it with star streaks of bright light along two angles.
 
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 
 #include <memory>
@@ -13,6 +14,9 @@ class Screen;
 
 class BrightnessAccumulationEffect {
 public:
+  // halfSizeTarget.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, 1, kHalfSize};
+
   void init(Adapter* adapter, const Screen& screen);
   void apply(Context* context, GpuResource* input, GpuResource* output);
 

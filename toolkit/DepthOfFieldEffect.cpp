@@ -12,12 +12,10 @@ void DepthOfFieldEffect::init(Adapter* adapter, const Screen& screen) {
   hexBlurPass1 = loadPassProgram(adapter, "dof", "VS", "PSHexBlurPass1");
   circleOfConfusion = loadPassProgram(adapter, "dof", "VS", "PSCalcCoCSize");
   combine = loadPassProgram(adapter, "dof", "VS", "PSCombine");
-  const std::int32_t width = screen.settings.width;
-  const std::int32_t height = screen.settings.height;
-  blurTarget1 = createPassTarget(adapter, width, height, kFormatRGBA16F);
-  blurTarget2 = createPassTarget(adapter, width, height, kFormatRGBA16F);
-  circleOfConfusionTarget = createPassTarget(adapter, width, height, kFormatRGBA16F);
-  blurredTarget = createPassTarget(adapter, width, height, kFormatRGBA16F);
+  blurTarget1 = createScreenTarget(adapter, screen, kScreenTargets);
+  blurTarget2 = createScreenTarget(adapter, screen, kScreenTargets);
+  circleOfConfusionTarget = createScreenTarget(adapter, screen, kScreenTargets);
+  blurredTarget = createScreenTarget(adapter, screen, kScreenTargets);
 }
 
 void DepthOfFieldEffect::apply(Context* context, GpuResource* input, GpuResource* output, GpuResource* depth,

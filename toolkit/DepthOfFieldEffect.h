@@ -3,6 +3,7 @@
 // two-pass hexagonal blur, and a mix of the sharp and the blurred picture by the circle.
 
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 
 #include <memory>
@@ -13,6 +14,9 @@ class Screen;
 
 class DepthOfFieldEffect {
 public:
+  // blurTarget1, blurTarget2, circleOfConfusionTarget and blurredTarget.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, 4};
+
   void init(Adapter* adapter, const Screen& screen);
   // A focus distance equal to the focal length, or a zero near or far plane, is a programming
   // error (the lens terms divide by them).

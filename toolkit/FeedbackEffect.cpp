@@ -12,8 +12,8 @@
 void FeedbackEffect::init(Adapter* adapter, const Screen& screen) {
   feedback = loadPassProgram(adapter, "feedback", "VS", "PS");
   copy = loadPassProgram(adapter, "copy", "VS", "PS");
-  historyTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
-  blendTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  historyTarget = createScreenTarget(adapter, screen, kScreenTargets);
+  blendTarget = createScreenTarget(adapter, screen, kScreenTargets);
   // The first feedback frame reads the history: give it defined contents.
   adapter->context->bindTargets(RenderTargetSet(kClearColor, 0x00000000, historyTarget.get(), nullptr, 0));
   adapter->context->unbindTargets();

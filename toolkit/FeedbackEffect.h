@@ -3,6 +3,7 @@
 // this effect, which is kept in a history target.
 
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 
 #include <memory>
@@ -14,6 +15,9 @@ class Screen;
 class FeedbackEffect {
 public:
   // The history starts cleared to zero.
+  // historyTarget and blendTarget.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, 2};
+
   void init(Adapter* adapter, const Screen& screen);
   void apply(Context* context, GpuResource* input, GpuResource* output);
 

@@ -10,9 +10,9 @@ void GBuffer::create(Adapter* adapter, std::int32_t width, std::int32_t height) 
   for (std::unique_ptr<GpuResource>& texture : textures) texture.reset();
   GpuResourceDesc desc{};
   desc.flags = kResourceTexture | kResourceRenderTarget | kResourceShaderRead;
-  desc.format = kFormatRGBA16F;
-  desc.width = width;
-  desc.height = height;
+  desc.format = kScreenTargets.format;
+  desc.width = kScreenTargets.width(width);
+  desc.height = kScreenTargets.height(height);
   desc.mipLevels = 1;
   desc.arraySize = 1;
   for (int i = 0; i < kTextureCount; ++i) {

@@ -15,6 +15,7 @@
 // depth; a pixel at depth 1 or with a zero normal (the cleared background) is left unlit.
 
 #include "engine/GpuResource.h"
+#include "engine/ScreenTargets.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ class Shader;
 class GBuffer {
 public:
   static constexpr int kTextureCount = 4;
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, kTextureCount};
 
   // Deletes the textures held, then creates the four in index order.
   void create(Adapter* adapter, std::int32_t width, std::int32_t height);

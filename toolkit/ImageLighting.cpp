@@ -97,10 +97,8 @@ void ImageLighting::init(Context* context, Adapter* adapter, Screen* screen) {
   blurHorizontal = loadPassProgram(adapter, "imageLighting", "VS", "PSHorizontalB");
   blurHorizontal->renderState = blurState;
 
-  const std::int32_t halfWidth = screen->settings.width / 2;
-  const std::int32_t halfHeight = screen->settings.height / 2;
-  bloomTargetA = createPassTarget(adapter, halfWidth, halfHeight, kFormatRGBA16F);
-  bloomTargetB = createPassTarget(adapter, halfWidth, halfHeight, kFormatRGBA16F);
+  bloomTargetA = createScreenTarget(adapter, *screen, kScreenTargets);
+  bloomTargetB = createScreenTarget(adapter, *screen, kScreenTargets);
 }
 
 void ImageLighting::blurPass(Context* context, Shader& blur, GpuResource* source, GpuResource* target) {

@@ -5,6 +5,7 @@
 
 #include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 #include "engine/Vector4.h"
 
@@ -28,6 +29,8 @@ public:
   // The table is drawn once per process: inits after the first, with the same "prefilter_pbr"
   // stages, give their own lookup texture the texels the first one drew.
   void init(Context* context, Adapter* adapter, Screen* screen);
+  // bloomTargetA and bloomTargetB.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, 2, kHalfSize};
 
   // Lets the next init draw the table again.
   static void forgetLookupTable();

@@ -4,6 +4,7 @@
 #include "engine/ConstantBuffer.h"
 #include "engine/GpuResource.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "toolkit/ShaderLoader.h"
 
@@ -31,6 +32,11 @@ std::unique_ptr<GpuResource> createPassTexture(Adapter* adapter, std::int32_t wi
 std::unique_ptr<GpuResource> createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height,
                                               FormatCode format) {
   return createPassTexture(adapter, width, height, format, kResourceRenderTarget);
+}
+
+std::unique_ptr<GpuResource> createScreenTarget(Adapter* adapter, const Screen& screen, const ScreenTargets& targets) {
+  return createPassTarget(adapter, targets.width(screen.settings.width), targets.height(screen.settings.height),
+                          targets.format);
 }
 
 SamplerState* passSampler(Adapter* adapter, SamplerCode code) {

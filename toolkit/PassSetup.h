@@ -7,6 +7,7 @@
 #include "engine/GpuResourceDesc.h"
 #include "engine/Matrix4.h"
 #include "engine/RenderStateDesc.h"
+#include "engine/ScreenTargets.h"
 #include "engine/SamplerDesc.h"
 #include "engine/Vector4.h"
 
@@ -18,6 +19,7 @@ class Adapter;
 class ConstantBuffer;
 class GpuResource;
 class RenderState;
+class Screen;
 class SamplerState;
 class Shader;
 
@@ -35,6 +37,9 @@ std::unique_ptr<GpuResource> createPassTexture(Adapter* adapter, std::int32_t wi
 // A 2D shader-readable render target, one mip level.
 std::unique_ptr<GpuResource> createPassTarget(Adapter* adapter, std::int32_t width, std::int32_t height,
                                               FormatCode format);
+
+// One of the targets, for the screen.
+std::unique_ptr<GpuResource> createScreenTarget(Adapter* adapter, const Screen& screen, const ScreenTargets& targets);
 
 // The sampler of the code with LOD range -1e-37 to 1e37, anisotropy 8 and border 0.
 SamplerState* passSampler(Adapter* adapter, SamplerCode code);

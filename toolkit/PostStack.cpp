@@ -25,8 +25,17 @@ void PostStack::init(Adapter* adapter, const Screen& screen, const Camera& camer
   grain.program = loadPassProgram(adapter, "grain", "VS", "PS");
   vhs.program = loadPassProgram(adapter, "vhs", "VS", "PS");
   colorGrade.program = loadPassProgram(adapter, "colorGrade", "VS", "PS");
-  pingTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
-  pongTarget = createPassTarget(adapter, screen.settings.width, screen.settings.height, kFormatRGBA16F);
+  pingTarget = createScreenTarget(adapter, screen, kScreenTargets);
+  pongTarget = createScreenTarget(adapter, screen, kScreenTargets);
+}
+
+std::vector<ScreenTargets> PostStack::screenTargets() {
+  return {kScreenTargets,
+          DepthOfFieldEffect::kScreenTargets,
+          SsaoEffect::kScreenTargets,
+          BloomEffect::kScreenTargets,
+          FeedbackEffect::kScreenTargets,
+          BrightnessAccumulationEffect::kScreenTargets};
 }
 
 void PostStack::push(const PostEffectEntry& entry) {

@@ -38,6 +38,11 @@ public:
   // of the shared generator).
   void init(Adapter* adapter, const Screen& screen, const Camera& camera);
 
+  // pingTarget and pongTarget.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA16F, 2};
+  // Those and the effects' targets.
+  static std::vector<ScreenTargets> screenTargets();
+
   // Copies the entry to the end of the queue. A push beyond the tenth entry since the last
   // apply is a programming error.
   void push(const PostEffectEntry& entry);

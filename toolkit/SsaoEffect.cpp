@@ -39,8 +39,8 @@ void SsaoEffect::init(Adapter* adapter, const Screen& screen, float fieldOfViewD
 
   const std::int32_t width = screen.settings.width;
   const std::int32_t height = screen.settings.height;
-  occlusionTargetA = createPassTarget(adapter, width, height, kFormatRGBA8);
-  occlusionTargetB = createPassTarget(adapter, width, height, kFormatRGBA8);
+  occlusionTargetA = createScreenTarget(adapter, screen, kScreenTargets);
+  occlusionTargetB = createScreenTarget(adapter, screen, kScreenTargets);
 
   makeSampleOffsets();
 

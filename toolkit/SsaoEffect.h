@@ -5,6 +5,7 @@
 
 #include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
+#include "engine/ScreenTargets.h"
 #include "engine/Shader.h"
 #include "engine/Vector4.h"
 
@@ -19,6 +20,9 @@ public:
   static constexpr int kOffsetCount = 14;
 
   // Draws 64 numbers of the shared generator for the random texture, then 14 for the offsets.
+  // occlusionTargetA and occlusionTargetB.
+  static constexpr ScreenTargets kScreenTargets{kFormatRGBA8, 2};
+
   void init(Adapter* adapter, const Screen& screen, float fieldOfViewDegrees, float farPlane);
   void makeSampleOffsets();
   void apply(Context* context, GpuResource* input, GpuResource* gBufferNormalDepth, GpuResource* output,

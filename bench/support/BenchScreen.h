@@ -8,6 +8,7 @@
 #include "bench/BareFullScreenPass.h"
 #include "engine/Camera.h"
 #include "engine/Format.h"
+#include "platform/HeapPolicy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,7 @@ struct SizedBench {
 // that size's BenchScreen.
 template <class Scene>
 int runSizedBenches(int argc, char** argv, const std::vector<SizedBench<Scene>>& benches) {
+  setHeapPolicy();
   benchmark::Initialize(&argc, argv);
   std::unique_ptr<Scene> scene;
   std::unique_ptr<BenchScreen> screen;

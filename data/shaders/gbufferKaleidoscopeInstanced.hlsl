@@ -1,9 +1,20 @@
 // entries: VS:vs PS:ps
 // The crystal field into the G-buffer: one small model drawn once per instance, turned and
-// scaled by the instance's world rows and tinted by its colour. A mirror plane through
-// gKaleidoscopePosition facing gKaleidoscopeNormal folds the field: an instance behind the
-// plane moves to its mirror image in front of it and stands on the ripple ground there. Only
-// the position is mirrored, so every crystal keeps its winding and its back faces stay culled.
+// scaled by the instance's world rows and tinted by its colour.
+//
+// The plane through gKaleidoscopePosition facing gKaleidoscopeNormal is a mirror standing in the
+// 10 x 10 patch. The side it faces keeps its crystals, and the far side shows their reflection
+// in place of its own, re-seated on the ripple ground there: every crystal near the mirror has
+// its twin across it, in the same tint and pulsing with it, and the far side swings as the
+// plane rocks. Where no reflection reaches (the image of the near side is a turned half-square
+// that leaves two corners of the far side open) the far side keeps its own crystals, and
+// reflections that would leave the patch are not drawn, so both sides of every tile are covered
+// as densely as the field itself and nothing spills into the neighbouring tiles.
+//
+// The model holds the shard and then its mirror image in x: the shard is drawn at the crystal's
+// place, the image at its reflection. Mirroring the image once more, through the plane, gives
+// the shard's own faces wound as seen from outside, so back faces stay culled on both sides. The
+// ground under a reflection is evaluated only for the image's corners, which run together.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -36,29 +47,43 @@ struct PixelIn {
 static const float kTwoPi = 6.2831855;
 static const float kRippleWavelength = 10.0;
 static const float kBumpHeight = 0.25;
+static const float kPatchHalf = 5.0;
+// The shard's corners (four triangles) come first in the model.
+static const uint kShardCorners = 12;
+// A clip position beyond the far plane: triangles made of it are dropped before rasterising.
+static const float4 kNotDrawn = float4(0.0, 0.0, 2.0, 1.0);
 
 // The ground the crystals stand on.
 float rippleHeight(float2 xz) {
   return cos(kTwoPi * length(xz) / kRippleWavelength) + kBumpHeight * sin(xz.x) * cos(xz.y);
 }
 
-float3 foldedPlace(float3 place) {
-  const float3 normal = gKaleidoscopeNormal.xyz;
-  const float side = dot(place - gKaleidoscopePosition.xyz, normal);
-  // The vertices of one instance run together: the ground is evaluated only for folded ones.
-  [branch] if (side < 0.0) {
-    place -= 2.0 * side * normal;
-    place.y = rippleHeight(place.xz);
-  }
-  return place;
+float3 mirrored(float3 direction) {
+  return direction - 2.0 * dot(direction, gKaleidoscopeNormal.xyz) * gKaleidoscopeNormal.xyz;
 }
 
-PixelIn VS(VertexIn input) {
+bool inPatch(float2 xz) {
+  return all(abs(xz) <= kPatchHalf);
+}
+
+PixelIn VS(VertexIn input, uint vertexId : SV_VertexID) {
   const float3x3 turn = float3x3(input.world0.xyz, input.world1.xyz, input.world2.xyz);
-  const float4 position = float4(mul(input.position, turn) + foldedPlace(input.world3.xyz), 1.0);
+  const float3 place = input.world3.xyz;
+  const float3 toPlace = place - gKaleidoscopePosition.xyz;
+  const bool facesMirror = dot(toPlace, gKaleidoscopeNormal.xyz) >= 0.0;
+  float3 mirrorPlace = gKaleidoscopePosition.xyz + mirrored(toPlace);
+  const bool reflected = inPatch(mirrorPlace.xz);
+  const bool reflection = vertexId >= kShardCorners;
+  const bool drawn = reflection ? facesMirror && reflected : facesMirror || !reflected;
+
+  float3 position = place + mul(input.position, turn);
+  [branch] if (reflection && drawn) {
+    mirrorPlace.y = rippleHeight(mirrorPlace.xz);
+    position = mirrorPlace + mirrored(mul(input.position * float3(-1.0, 1.0, 1.0), turn));
+  }
   PixelIn output;
-  output.position = mul(position, gViewProj);
-  output.viewPosition = mul(position, gView).xyz;
+  output.position = drawn ? mul(float4(position, 1.0), gViewProj) : kNotDrawn;
+  output.viewPosition = mul(float4(position, 1.0), gView).xyz;
   output.tint = input.tint;
   return output;
 }

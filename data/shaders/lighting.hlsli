@@ -121,11 +121,16 @@ float4 volumeVertex(float3 position, float4x4 worldViewProj) {
   return mul(float4(position * kVolumeScale, 1), worldViewProj);
 }
 
-// Brightness over distance squared, windowed smoothly to zero at the radius.
+// A light is a small glowing body, not a point: within about this distance of it the light
+// stops growing, so a surface passing close by is lit brightly but keeps its shading.
+static const float kLightSize = 1.5;
+
+// Brightness over distance squared, softened within the light's size, windowed smoothly to zero
+// at the radius.
 float radiusFalloff(float distance, float radius) {
   const float ratio = distance / max(radius, 1e-4);
   const float window = saturate(1.0 - ratio * ratio * ratio * ratio);
-  return window * window / max(distance * distance, 0.01);
+  return window * window / (distance * distance + kLightSize * kLightSize);
 }
 
 // Light from a point at lightPosition: colour x brightness with the radius falloff. Pixels

@@ -1,6 +1,6 @@
 #pragma once
 // The scene of the "Krysztalki + obelisk" section: ten thousand small crystals on a rippled
-// patch of ground, folded by a rocking mirror plane and tiled three by three, an obelisk at
+// patch of ground, half of it seen in a rocking mirror and tiled three by three, an obelisk at
 // the patch corner, a swarm of 700 particles drawn as small boxes, six white lights and a
 // camera flying once along a fixed path over the scene's time.
 

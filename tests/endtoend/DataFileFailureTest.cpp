@@ -2,6 +2,8 @@
 // it stops before the first frame with one fatal line naming the file, and the sanitizers have
 // nothing to report on the way out.
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -43,12 +45,10 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-// The data folders linked from the source tree, but the case's folder made of links to each file
-// except the damaged one.
-fs::path prepareRun(const DataCase& c, const std::string& name) {
-  const fs::path dir = fs::path(HALVANE_BINARY_DIR) / "data-failures" / name;
+// The data folders linked from the source tree into the folder, but the case's folder made of
+// links to each file except the damaged one.
+void prepareRun(const DataCase& c, const fs::path& dir) {
   const fs::path source = fs::path(HALVANE_SOURCE_DIR) / "data";
-  fs::remove_all(dir);
   fs::create_directories(dir / "data");
   for (const char* folder : kDataFolders) {
     if (std::string(folder) != c.folder) {
@@ -65,7 +65,6 @@ fs::path prepareRun(const DataCase& c, const std::string& name) {
     }
   }
   std::ofstream(dir / "config.ini") << "width 64\nheight 64\nfullscreen 0\nvsync 0\n";
-  return dir;
 }
 
 struct Outcome {
@@ -90,7 +89,9 @@ class DataFileFailure : public testing::TestWithParam<DataCase> {};
 
 TEST_P(DataFileFailure, StopsBeforeTheFirstFrameNamingTheFile) {
   const DataCase& c = GetParam();
-  const Outcome outcome = runProgram(prepareRun(c, std::string(c.file) + (c.damage == Damage::Missing ? "-missing" : "-truncated")));
+  const ScratchFolder folder;
+  prepareRun(c, folder.path());
+  const Outcome outcome = runProgram(folder.path());
   ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.err;
   EXPECT_EQ(WEXITSTATUS(outcome.status), EXIT_FAILURE) << outcome.err;
   EXPECT_NE(outcome.err.find(std::string("Fatal error: ")), std::string::npos) << outcome.err;

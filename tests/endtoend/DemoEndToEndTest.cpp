@@ -3,6 +3,7 @@
 // music time, and the program ends by itself at "DEMO END" with exit code 0.
 
 #include "production/Timeline.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,9 @@ DemoRun playDemo(const std::filesystem::path& dir) {
 }
 
 TEST(DemoEndToEnd, PlaysTheWholeTrackAndEndsByItself) {
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "endtoend-run";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // The program's stderr.txt stays in the folder for a look when the test fails.
+  const ScratchFolder folder;
+  const std::filesystem::path& dir = folder.path();
   std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data", dir / "data");
   std::ofstream(dir / "config.ini") << "width 320\nheight 180\nfullscreen 0\nvsync 0\n";
 

@@ -1,6 +1,7 @@
 // The frame-capture tool, run as a person would run it from the source root: it writes the
 // frames at the chosen music times, with the title card over the scene, and their contact sheet.
 
+#include "tests/support/ScratchFolder.h"
 #include "tools/toolsupport/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 namespace {
 
 TEST(FrameCapture, WritesTheFrameAtAChosenTime) {
-  const std::filesystem::path out = std::filesystem::path(HALVANE_BINARY_DIR) / "framecapture-run";
-  std::filesystem::remove_all(out);
+  // The frames, the sheet and the tool's log stay in the folder for a look when the test fails.
+  const ScratchFolder folder;
+  const std::filesystem::path& out = folder.path();
   const std::string command = "cd '" HALVANE_SOURCE_DIR "' && '" HALVANE_BINARY_DIR
                               "/tools/framecapture/framecapture' --size 320x180 --step 0.1 --out '" +
-                              out.string() + "' --sheet '" + (out / "sheet.png").string() + "' 9 3 > /dev/null 2> '" + out.string() + ".log'";
+                              out.string() + "' --sheet '" + folder.file("sheet.png") + "' 9 3 > /dev/null 2> '" +
+                              folder.file("framecapture.log") + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);

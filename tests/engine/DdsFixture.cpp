@@ -1,9 +1,6 @@
 #include "DdsFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -109,14 +106,4 @@ std::u16string widePath(const std::string& path) {
   std::u16string out;
   for (unsigned char c : path) out += static_cast<char16_t>(c);  // test paths are ASCII
   return out;
-}
-
-std::string fixtureFolder(const std::string& name) {
-  // One folder per test: ctest runs tests of one suite in parallel processes.
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::path(HALVANE_BINARY_DIR) / "test-images" / name /
-                                       (test ? std::string(test->test_suite_name()) + "." + test->name() : "shared");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder.string();
 }

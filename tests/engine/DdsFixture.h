@@ -34,5 +34,3 @@ private:
 
 void writeFixtureFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::u16string widePath(const std::string& path);
-// A fresh folder for one test's files under the build tree.
-std::string fixtureFolder(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "engine/DdsReader.h"
 #include "engine/DecodedImageFormat.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ constexpr std::uint32_t kRgb = 0x40, kAlphaPixels = 0x1, kLuminance = 0x20000, k
 
 class DdsReaderTest : public ::testing::Test {
 protected:
-  void SetUp() override { folder_ = fixtureFolder("dds"); }
-
   HRESULT read(const Bytes& file, std::uint32_t flags = 0, ImageInfo* info = nullptr) {
     const std::string path = folder_ + "/image.dds";
     writeFixtureFile(path, file);
@@ -30,7 +29,8 @@ protected:
     return slice ? Bytes(slice->pixels, slice->pixels + slice->sliceSize) : Bytes{};
   }
 
-  std::string folder_;
+  ScratchFolder scratch_;
+  const std::string folder_ = scratch_.path().string();
   DecodedImage image_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Subsystem.h"
 #include "platform/Win32Files.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a scratch folder of its own (tests run in parallel processes) as the working
-// directory, with the file subsystem started.
+// Runs in a scratch folder of its own as the working directory, with the file subsystem started.
 class FileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(HALVANE_BINARY_DIR) / "file-test" / test->name();
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "data" / "meshes");
-    fs::current_path(root_);
+    fs::create_directories(folder_.path() / "data" / "meshes");
+    folder_.enter();
     kestrix::Subsystem::setGlobalLevel(0x7f);
   }
-  void TearDown() override {
-    kestrix::Subsystem::setGlobalLevel(0);
-    fs::current_path(saved_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { kestrix::Subsystem::setGlobalLevel(0); }
   static void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  fs::path saved_;
-  fs::path root_;
+  ScratchFolder folder_;
 };
 
 TEST(DiskPathTest, EverySlashBecomesABackslash) {

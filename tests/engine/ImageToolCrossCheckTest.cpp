@@ -9,6 +9,7 @@
 
 #include "engine/DdsReader.h"
 #include "engine/WicReader.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -100,7 +101,6 @@ void expectClose(const Bytes& actual, const Bytes& expected, int largest, double
 class ImageToolCrossCheck : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder_ = fixtureFolder("tools");
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   }
   void TearDown() override { CoUninitialize(); }
@@ -111,7 +111,8 @@ protected:
     return readDdsImage(widePath(path(name)).c_str(), 0, &info, image_);
   }
 
-  std::string folder_;
+  ScratchFolder scratch_;
+  const std::string folder_ = scratch_.path().string();
   DecodedImage image_;
 };
 

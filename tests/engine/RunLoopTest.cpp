@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,6 +176,54 @@ TEST_F(RunLoopTest, AStopSignalEndsTheRunInShutdownOrderWithItsExitStatus) {
                                                 "deleted: no screen, level 0"}));
     shutdownInput();
   }
+}
+
+// An application whose init is the given loading, steps and all.
+class LoadingApp : public ScriptedApp {
+public:
+  explicit LoadingApp(std::function<void()> load) : ScriptedApp([](int) { std::_Exit(kFrameRan); }), load_(std::move(load)) {}
+  void init() override { load_(); }
+  static constexpr int kFrameRan = 3;
+
+private:
+  std::function<void()> load_;
+};
+
+// A stop signal during the loading ends the program at the end of the step it came in, with the
+// conventional status and every line written so far out whole; a second one ends it at once.
+TEST_F(RunLoopTest, AStopSignalDuringTheStartUpEndsTheProgramAtTheNextStep) {
+  // The children make their own screens.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A line in a full buffer of the error stream: lost if the end did not flush it.
+  const auto bufferedLine = [] {
+    static char buffer[BUFSIZ];
+    std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+    std::fputs("written during the loading\n", stderr);
+  };
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const auto signalledStep = [&] {
+      bufferedLine();
+      std::raise(signal);
+      kestrix::startupStepDone("a scene");
+      std::_Exit(1);  // the step after must not begin
+    };
+    EXPECT_EXIT(kestrix::App::run(std::make_unique<LoadingApp>(signalledStep), smallWindow()),
+                testing::ExitedWithCode(128 + signal),
+                "written during the loading\n(SIGTERM|SIGINT) during the start-up: the program ends with status " +
+                    std::to_string(128 + signal));
+    // The last step of a loading is the end of the application's init.
+    const auto signalledLastStep = [&] { std::raise(signal); };
+    EXPECT_EXIT(kestrix::App::run(std::make_unique<LoadingApp>(signalledLastStep), smallWindow()),
+                testing::ExitedWithCode(128 + signal), "during the start-up");
+  }
+  const auto twoSignals = [] {
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    std::_Exit(1);
+  };
+  EXPECT_EXIT(kestrix::App::run(std::make_unique<LoadingApp>(twoSignals), smallWindow()),
+              testing::ExitedWithCode(128 + SIGINT), "");
 }
 
 TEST_F(RunLoopTest, ClosingTheWindowGivesExitStatusZero) {

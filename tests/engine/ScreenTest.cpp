@@ -3,10 +3,9 @@
 #include "engine/RenderState.h"
 #include "engine/VertexFormat.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/DebugObjectName.h"
 
 #include <SDL.h>
-
-#include <string>
 
 using ScreenDevice = ScreenTest;
 
@@ -20,10 +19,7 @@ TEST_F(ScreenDevice, DefaultFormatsGiveRgba8BackBufferAndDepth24Stencil8) {
   EXPECT_EQ(screen->backBuffer->desc.flags, 0x10208u);
   EXPECT_EQ(screen->backBuffer->desc.width, kWidth);
   EXPECT_NE(screen->backBuffer->resource, nullptr);
-  char name[32];
-  UINT size = sizeof name;
-  ASSERT_EQ(screen->depthBuffer->resource->GetPrivateData(WKPDID_D3DDebugObjectName, &size, name), S_OK);
-  EXPECT_EQ(std::string(name, size), "depth buffer") << "the debug device's name for it";
+  EXPECT_EQ(debugObjectName(screen->depthBuffer->resource.get()), "depth buffer") << "the debug device's name for it";
   EXPECT_EQ(screen->depthBuffer->desc.flags, 0x10211u);
   EXPECT_EQ(screen->depthBuffer->resourceFormat, DXGI_FORMAT_R24G8_TYPELESS);
   EXPECT_EQ(screen->depthBuffer->viewFormat, DXGI_FORMAT_R24_UNORM_X8_TYPELESS);

@@ -5,6 +5,7 @@
 #include "engine/Shader.h"
 #include "engine/ShaderCompile.h"
 #include "engine/ShaderStage.h"
+#include "tests/support/DebugObjectName.h"
 
 #include <cstring>
 #include <memory>
@@ -62,10 +63,12 @@ TEST_F(ShaderDevice, BufferDeclaredByTwoStagesIsOneBufferWithBothStageBits) {
 }
 
 TEST_F(ShaderDevice, AddingAStageAgainReplacesIt) {
-  ShaderStage* first = shader->stage(ShaderStageKind::Pixel);
-  shader->addStage(*pixel);
-  EXPECT_NE(shader->stage(ShaderStageKind::Pixel), nullptr);
-  EXPECT_NE(shader->stage(ShaderStageKind::Pixel), first);
+  // The stage made first has no name; the replacement's tells them apart.
+  ShaderBlob named = *pixel;
+  named.name = "replacement";
+  shader->addStage(named);
+  ASSERT_NE(shader->stage(ShaderStageKind::Pixel), nullptr);
+  EXPECT_EQ(debugObjectName(shader->stage(ShaderStageKind::Pixel)->shader.get()), "replacement");
   EXPECT_EQ(shader->constantBuffers[0]->stageMask, 0x11u);
 }
 

@@ -5,6 +5,7 @@
 #include "PngFixture.h"
 
 #include "engine/WicReader.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,6 @@ protected:
     factory_ = acquireWicFactory(isVersion2);
     ASSERT_NE(factory_, nullptr);
     EXPECT_TRUE(isVersion2);
-    folder_ = fixtureFolder("wicfake");
   }
   void TearDown() override { CoUninitialize(); }
 
@@ -97,7 +97,8 @@ protected:
   }
 
   IWICImagingFactory* factory_ = nullptr;
-  std::string folder_;
+  ScratchFolder scratch_;
+  const std::string folder_ = scratch_.path().string();
   int count_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "PngFixture.h"
 
 #include "platform/WicImaging.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ protected:
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     ASSERT_EQ(CoCreateInstance(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER,
                                IID_IWICImagingFactory2, reinterpret_cast<void**>(&factory_)), S_OK);
-    folder_ = fixtureFolder("imaging");
   }
   void TearDown() override {
     safeRelease(frame_);
@@ -47,7 +47,8 @@ protected:
 
   IWICImagingFactory2* factory_ = nullptr;
   IWICBitmapFrameDecode* frame_ = nullptr;
-  std::string folder_;
+  ScratchFolder scratch_;
+  const std::string folder_ = scratch_.path().string();
   int count_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "PngFixture.h"
 
 #include "engine/WicReader.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ class WicReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    folder_ = fixtureFolder("wic");
   }
   void TearDown() override { CoUninitialize(); }
 
@@ -34,7 +34,8 @@ protected:
 
   Bytes pixels() const { return Bytes(image_.pixels(), image_.pixels() + image_.totalBytes()); }
 
-  std::string folder_;
+  ScratchFolder scratch_;
+  const std::string folder_ = scratch_.path().string();
   DecodedImage image_;
 };
 

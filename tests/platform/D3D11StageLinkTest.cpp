@@ -3,8 +3,12 @@
 // vertex stage shared by several chains, and chains through a geometry stage. Values that are
 // not interpolated come from the first vertex of a primitive.
 
+#include "platform/GlDevice.h"
 #include "tests/platform/D3D11TestDevice.h"
 
+#include <epoxy/gl.h>
+
+#include <map>
 #include <string>
 
 namespace {
@@ -15,7 +19,7 @@ constexpr int kPrograms = 12;
 float matrixValue(int k, int row, int column) { return static_cast<float>((row * 3 + column + k) % 10); }
 float worldValue(int k, int row, int column) { return static_cast<float>((row * 4 + column + 2 * k) % 10); }
 
-std::string prefix(int k) { return "P" + std::to_string(k) + "_"; }
+std::string prefix(int k) { return std::string("P").append(std::to_string(k)).append("_"); }
 
 std::string valuesStruct(int k) {
   const std::string p = prefix(k);
@@ -108,22 +112,102 @@ TEST_F(D3D11StageLinkTest, EveryChainOfManyProgramsGetsItsValuesBySemantic) {
   }
 }
 
-TEST_F(D3D11StageLinkTest, AConsumerMayReadFewerComponentsThanItsProducerWrites) {
-  auto vs = vertexShader(R"(
-struct V { float4 pos : SV_Position; float4 a : TEXCOORD0; float4 b : TEXCOORD1; };
-V main(uint id : SV_VertexID) {
-  V v; float2 uv = float2(id & 1, id >> 1);
-  v.pos = float4(uv.x * 2 - 1, 1 - uv.y * 2, 0.5, 1); v.a = float4(1, 2, 3, 4); v.b = float4(5, 6, 7, 8); return v;
-})");
-  auto ps = pixelShader(
-      "float4 main(float4 p : SV_Position, float2 b : TEXCOORD1, float a : TEXCOORD0) : SV_Target { return float4(b, a, 0); }");
+// The types the given stage of the last draw's pipeline declares its inputs with, by location.
+std::map<GLint, GLenum> boundInputTypes(GLenum stage) {
+  GLint pipeline = 0, program = 0, inputs = 0;
+  glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &pipeline);
+  glGetProgramPipelineiv(static_cast<GLuint>(pipeline), stage, &program);
+  glGetProgramInterfaceiv(static_cast<GLuint>(program), GL_PROGRAM_INPUT, GL_ACTIVE_RESOURCES, &inputs);
+  std::map<GLint, GLenum> types;
+  for (GLint i = 0; i < inputs; ++i) {
+    const GLenum properties[] = {GL_LOCATION, GL_TYPE};
+    GLint values[2] = {};
+    glGetProgramResourceiv(static_cast<GLuint>(program), GL_PROGRAM_INPUT, static_cast<GLuint>(i), 2, properties, 2,
+                           nullptr, values);
+    if (values[0] >= 0) types[values[0]] = static_cast<GLenum>(values[1]);  // built-in values have none
+  }
+  return types;
+}
+
+// Direct3D lets a stage read fewer components of a value than the previous stage writes; GL
+// leaves such an input undefined unless it is declared at the written width, so the consumer
+// is built that way and reads the components it asked for, on any conforming driver.
+TEST_F(D3D11StageLinkTest, AConsumerReadingFewerComponentsIsBuiltToItsProducersWidth) {
+  const std::string quad = "float2 uv = float2(id & 1, id >> 1); float4 pos = float4(uv.x * 2 - 1, 1 - uv.y * 2, 0.5, 1);\n";
+  const std::string floats = "struct V { float4 pos : SV_Position; float4 a : TEXCOORD0; float4 b : TEXCOORD1; };\n"
+                             "V main(uint id : SV_VertexID) {\n  " + quad +
+                             "  V v; v.pos = pos; v.a = float4(1, 2, 3, 4); v.b = float4(5, 6, 7, 8); return v;\n}\n";
+  const std::string integers = "struct V { float4 pos : SV_Position; nointerpolation uint4 id : ID; };\n"
+                               "V main(uint id : SV_VertexID) {\n  " + quad +
+                               "  V v; v.pos = pos; v.id = uint4(7, 8, 9, 10); return v;\n}\n";
+  const char* const colour = "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }";
+  struct Case {
+    const char* name;
+    const std::string& vs;
+    const char* gs;  // null: none
+    const char* ps;
+    GLenum narrowStage;  // the stage whose inputs are narrower than what it is given
+    std::map<GLint, GLenum> inputTypes;
+    std::array<float, 4> pixel;
+  };
+  const Case cases[] = {
+      {"a pixel stage reading a float2 and a float, in another order", floats, nullptr,
+       "float4 main(float4 p : SV_Position, float2 b : TEXCOORD1, float a : TEXCOORD0) : SV_Target { return float4(b, a, 0); }",
+       GL_FRAGMENT_SHADER, {{0, GL_FLOAT_VEC4}, {1, GL_FLOAT_VEC4}}, {5, 6, 1, 0}},
+      {"a pixel stage reading one component of an integer vector", integers, nullptr,
+       "float4 main(float4 p : SV_Position, nointerpolation uint id : ID) : SV_Target { return float4(id, 0, 0, 1); }",
+       GL_FRAGMENT_SHADER, {{0, GL_UNSIGNED_INT_VEC4}}, {7, 0, 0, 1}},
+      {"a geometry stage loading whole per-vertex arrays", floats,
+       "struct O { float4 pos : SV_Position; float4 c : COLOR0; };\n[maxvertexcount(3)]\n"
+       "void main(triangle float4 pos[3] : SV_Position, triangle float2 b[3] : TEXCOORD1, triangle float a[3] : TEXCOORD0,\n"
+       "          inout TriangleStream<O> stream) {\n"
+       "  for (uint i = 0; i < 3; ++i) { O o; o.pos = pos[i]; o.c = float4(b[i], a[(i + 1) % 3], 1); stream.Append(o); }\n}\n",
+       colour, GL_GEOMETRY_SHADER, {{0, GL_FLOAT_VEC4}, {1, GL_FLOAT_VEC4}}, {5, 6, 1, 1}},
+      {"a geometry stage reading through its vertices' records", floats,
+       "struct G { float4 pos : SV_Position; float2 b : TEXCOORD1; };\nstruct O { float4 pos : SV_Position; float4 c : COLOR0; };\n"
+       "[maxvertexcount(3)]\nvoid main(triangle G input[3], inout TriangleStream<O> stream) {\n"
+       "  for (uint i = 0; i < 3; ++i) { O o; o.pos = input[i].pos; o.c = float4(input[i].b, input[i].b.y * 2, 1);\n"
+       "    stream.Append(o); }\n}\n",
+       colour, GL_GEOMETRY_SHADER, {{1, GL_FLOAT_VEC4}}, {5, 6, 12, 1}},
+  };
   RenderTarget t = target(DXGI_FORMAT_R32G32B32A32_FLOAT, 4, 4);
   bindTarget(t.view.get(), nullptr, 4, 4);
   context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-  context->VSSetShader(vs.get(), nullptr, 0);
-  context->PSSetShader(ps.get(), nullptr, 0);
-  context->Draw(4, 0);
-  EXPECT_EQ(rgba32fAt(t.texture.get(), 1, 2), (std::array<float, 4>{5, 6, 1, 0}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto vs = vertexShader(c.vs);
+    auto gs = c.gs ? geometryShader(c.gs) : Ref<ID3D11GeometryShader>();
+    auto ps = pixelShader(c.ps);
+    ASSERT_TRUE(vs && ps && (gs || !c.gs));
+    const float clear[4] = {-1, -1, -1, -1};
+    context->ClearRenderTargetView(t.view.get(), clear);
+    context->VSSetShader(vs.get(), nullptr, 0);
+    context->GSSetShader(gs.get(), nullptr, 0);
+    context->PSSetShader(ps.get(), nullptr, 0);
+    context->Draw(4, 0);
+    EXPECT_EQ(boundInputTypes(c.narrowStage), c.inputTypes);
+    EXPECT_EQ(rgba32fAt(t.texture.get(), 1, 2), c.pixel);
+  }
+}
+
+// Shader objects of the same bytecode share one program: switching between them keeps the
+// pipeline bound, and only another program asks for another.
+TEST_F(D3D11StageLinkTest, ASwitchToAnotherShaderOfTheSameProgramKeepsThePipeline) {
+  const char* const red = "float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 0, 0, 1); }";
+  auto first = pixelShader(red);
+  auto twin = pixelShader(red);
+  auto other = pixelShader("float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }");
+  RenderTarget t = target(DXGI_FORMAT_R32G32B32A32_FLOAT, 4, 4);
+  bindTarget(t.view.get(), nullptr, 4, 4);
+  const auto lookups = [&] { return glDeviceOf(device.get()).pipelines.lookups(); };
+  drawFullScreen(first.get());
+  const std::uint64_t afterFirst = lookups();
+  drawFullScreen(twin.get());
+  EXPECT_EQ(lookups(), afterFirst);
+  EXPECT_EQ(rgba32fAt(t.texture.get(), 1, 1), (std::array<float, 4>{1, 0, 0, 1}));
+  drawFullScreen(other.get());
+  EXPECT_EQ(lookups(), afterFirst + 1);
+  EXPECT_EQ(rgba32fAt(t.texture.get(), 1, 1), (std::array<float, 4>{0, 1, 0, 1}));
 }
 
 TEST_F(D3D11StageLinkTest, FlatValuesComeFromTheFirstVertexOfEachPrimitive) {

@@ -1,6 +1,7 @@
 #include "platform/Utf16.h"
 #include "platform/Win32Error.h"
 #include "platform/Win32Files.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,13 @@ namespace fs = std::filesystem;
 class Win32FilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    // A folder per test: tests run in parallel processes.
-    root_ = fs::path(HALVANE_BINARY_DIR) / "win32-files-test" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "sub");
-    std::ofstream(root_ / "sub" / "ten.bin", std::ios::binary) << "0123456789";
+    fs::create_directories(folder_.path() / "sub");
+    std::ofstream(folder_.path() / "sub" / "ten.bin", std::ios::binary) << "0123456789";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // The test folder as a Windows-style UTF-16 path, '\' separators.
   std::u16string windowsPath(const std::string& relative) const {
-    std::u16string path = *utf8ToUtf16(root_.string() + "/" + relative);
+    std::u16string path = *utf8ToUtf16(folder_.path().string() + "/" + relative);
     for (char16_t& c : path) {
       if (c == u'/') c = u'\\';
     }
@@ -38,7 +34,7 @@ protected:
                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   }
 
-  fs::path root_;
+  ScratchFolder folder_;
 };
 
 TEST_F(Win32FilesTest, BackslashPathsOpenReadSeekAndClose) {

@@ -1,4 +1,5 @@
 #include "platform/SdlWindow.h"
+#include "platform/StopSignals.h"
 #include "platform/Win32Cursor.h"
 #include "platform/Win32Error.h"
 #include "platform/Win32Messages.h"
@@ -153,6 +154,7 @@ TEST_F(Win32WindowTest, AStopSignalBecomesTheQuitMessageWithTheConventionalStatu
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().message, WM_QUIT);
     EXPECT_EQ(taken.back().wParam, static_cast<WPARAM>(128 + signal));
+    stopSignalAnswered();  // as the run loop does when its run has ended
   }
   EXPECT_TRUE(IsWindow(window)) << "the run loop's shutdown, not the signal, ends the window's use";
 }

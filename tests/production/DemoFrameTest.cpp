@@ -7,6 +7,7 @@
 #include "platform/BassTestSeam.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/production/ProductionScreen.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/ShaderBlobRegistry.h"
 #include "toolkit/ShaderLoader.h"
@@ -119,9 +120,9 @@ TEST_F(DemoFrames, CardsAreDrawnOverTheSceneAndTheSectionsSwitchScenes) {
 
   const auto crystals = playTo(demo, 44.0);
   EXPECT_EQ(demo.currentScene, SceneCrystals);
-  // The lit crystal field: many colours, neither black nor white.
+  // The lit crystal field: many colours, neither white nor, but for the sky above it, black.
   EXPECT_GT(distinctColors(crystals), 1000);
-  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 10);
+  EXPECT_LT(countOf(crystals, 0x000000), kWidth * kHeight / 4);
   EXPECT_LT(countOf(crystals, 0xFFFFFF), kWidth * kHeight / 10);
   EXPECT_NEAR(sceneTimer.total, 44.0 - 43.236111, kFrame + 1e-6);
   EXPECT_FALSE(quitRequested);
@@ -140,19 +141,18 @@ TEST_F(DemoFrames, AMissingStageFileStopsTheDemoBeforeTheFirstFrame) {
       exitedWithFailure, "Fatal error: Missing shader stage files: data//binShaders//gonemainPS.ps");
 }
 
-// A working folder of that name whose data folders are the source's, all but the music.
-std::filesystem::path dataFolderWithoutMusic(const char* name) {
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "production-data" / name;
-  std::filesystem::remove_all(dir);
+// The source's data folders, all but the music, linked into the folder.
+void linkDataWithoutMusic(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir / "data");
   for (const char* folder : {"binShaders", "shaders", "meshes", "textures"})
     std::filesystem::create_directory_symlink(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / folder,
                                               dir / "data" / folder);
-  return dir;
 }
 
 TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
-  const std::filesystem::path dir = dataFolderWithoutMusic("no-music");
+  const ScratchFolder folder;
+  const std::filesystem::path& dir = folder.path();
+  linkDataWithoutMusic(dir);
   EXPECT_EXIT(
       {
         std::filesystem::current_path(dir);
@@ -167,7 +167,9 @@ TEST_F(DemoFrames, AMissingTrackStopsTheDemoNamingTheFileAndTheReason) {
 TEST_F(DemoFrames, ATrackShorterThanTheScriptLeavesTheMusicTimeToTheClock) {
   // The first second or so of the track: a whole MP3 that ends long before the script.
   constexpr std::size_t kShortTrackBytes = 20000;
-  const std::filesystem::path dir = dataFolderWithoutMusic("short-music");
+  const ScratchFolder folder;
+  const std::filesystem::path& dir = folder.path();
+  linkDataWithoutMusic(dir);
   std::filesystem::create_directory(dir / "data" / "music");
   std::ifstream track(std::filesystem::path(HALVANE_SOURCE_DIR) / "data" / "music" / "drevanTide.mp3",
                       std::ios::binary);

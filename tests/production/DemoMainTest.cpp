@@ -1,9 +1,9 @@
 #include "production/DemoMain.h"
 #include "tests/engine/LogCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,7 +78,7 @@ TEST_P(ConfigTest, ReadsWordByWordAndSaysWhatItDoesNotUse) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigTest, ::testing::ValuesIn(kConfigCases));
 
-TEST(ScreenMemoryTest, ASizeWhoseTargetsExceedTheMachinesMemoryIsRefusedBeforeAnythingIsMade) {
+TEST(ScreenMemoryTest, ASizeWhoseTargetsExceedTheAvailableMemoryIsRefusedBeforeAnythingIsMade) {
   constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
   AppSettings settings;
   settings.width = 1920;
@@ -90,7 +90,32 @@ TEST(ScreenMemoryTest, ASizeWhoseTargetsExceedTheMachinesMemoryIsRefusedBeforeAn
   refuseScreenBeyondMemory(settings, 64 * kGiB);
   EXPECT_EXIT(refuseScreenBeyondMemory(settings, 8 * kGiB), testing::ExitedWithCode(1),
               "Fatal error: A 16384 x 16384 screen needs 46.0 GiB for its render targets; this machine has 8.0 GiB of "
-              "memory");
+              "memory available");
+}
+
+// The refusal reckons with the targets as their makers list them, to the byte: an odd size
+// rounds the half-size ones down as they are made, and the back buffer takes the settings' format.
+TEST(ScreenMemoryTest, TheRefusalFollowsTheListOfScreenTargets) {
+  const struct {
+    std::int32_t width, height;
+    FormatCode colorFormat;
+  } cases[] = {{1921, 1081, kFormatNone}, {4096, 2160, kFormatNone}, {4096, 2160, kFormatRGBA16F}};
+  for (const auto& c : cases) {
+    AppSettings settings;
+    settings.width = c.width;
+    settings.height = c.height;
+    settings.colorFormat = c.colorFormat;
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", colour format " << c.colorFormat);
+    const std::uint64_t needed = screenTargetBytes(demoScreenTargets(settings), c.width, c.height);
+    refuseScreenBeyondMemory(settings, needed);
+    EXPECT_EXIT(refuseScreenBeyondMemory(settings, needed - 1), testing::ExitedWithCode(1), "for its render targets");
+  }
+  AppSettings plain, wide;
+  plain.width = wide.width = 640;
+  plain.height = wide.height = 360;
+  wide.colorFormat = kFormatRGBA16F;
+  EXPECT_EQ(screenTargetBytes(demoScreenTargets(wide), 640, 360) - screenTargetBytes(demoScreenTargets(plain), 640, 360),
+            std::uint64_t{640} * 360 * 4);
 }
 
 TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {
@@ -115,12 +140,8 @@ TEST(ConfigSettingsTest, FlagsCarryVsyncAndFullscreenOnly) {
 }
 
 TEST(ConfigFileTest, ReadFromTheWorkingDirectoryWhenPresent) {
-  namespace fs = std::filesystem;
-  const fs::path saved = fs::current_path();
-  const fs::path root = fs::path(HALVANE_BINARY_DIR) / "config-test";
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::current_path(root);
+  ScratchFolder folder;
+  folder.enter();
 
   const DemoConfig missing = loadConfig();
   EXPECT_EQ(missing.width, 1920);
@@ -131,9 +152,6 @@ TEST(ConfigFileTest, ReadFromTheWorkingDirectoryWhenPresent) {
   EXPECT_EQ(present.height, 360);
   EXPECT_FALSE(present.fullscreen);
   EXPECT_FALSE(present.vsync);
-
-  fs::current_path(saved);
-  fs::remove_all(root);
 }
 
 }  // namespace

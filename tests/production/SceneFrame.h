@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -180,13 +182,20 @@ inline int differingTexels(const std::vector<std::uint32_t>& a, const std::vecto
   return differing;
 }
 
-// The picture of the frame drawn again with the draws of one pass left out: what drawFrame
-// draws and reads back (the back buffer's texels, or a target's).
-template <typename DrawFrame>
-auto pictureWithout(FrameRecorder& recorder, std::size_t pass, DrawFrame&& drawFrame) {
+// The picture of the frame drawn again with the chosen draws left out (pass index, draw).
+inline std::vector<std::uint32_t> pictureWithoutDraws(
+    FrameRecorder& recorder, std::function<bool(std::size_t pass, const FrameRecorder::DrawRecord& draw)> leftOut,
+    const std::function<std::vector<std::uint32_t>()>& drawFrame) {
   recorder.clear();
-  recorder.leaveOut = [pass](std::size_t index, const FrameRecorder::DrawRecord&) { return index == pass; };
-  auto picture = drawFrame();
+  recorder.leaveOut = std::move(leftOut);
+  std::vector<std::uint32_t> picture = drawFrame();
   recorder.leaveOut = nullptr;
   return picture;
+}
+
+// The picture of the frame drawn again with the draws of one pass left out.
+inline std::vector<std::uint32_t> pictureWithout(FrameRecorder& recorder, std::size_t pass,
+                                                 const std::function<std::vector<std::uint32_t>()>& drawFrame) {
+  return pictureWithoutDraws(
+      recorder, [pass](std::size_t index, const FrameRecorder::DrawRecord&) { return index == pass; }, drawFrame);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Runs a test inside a fresh working directory of its own (so that the fixed "data//..." paths
-// resolve to files the test writes) with the file-handler subsystem started. Base is the test
-// class to build on (a device fixture, for tests that need one).
+// Runs a test with a scratch folder of its own as the working directory (so that the fixed
+// "data//..." paths resolve to files the test writes) and the file-handler subsystem started.
+// Base is the test class to build on (a device fixture, for tests that need one).
 
 #include "engine/Subsystem.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,13 @@ class DataDirFixture : public Base {
 protected:
   void SetUp() override {
     Base::SetUp();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(HALVANE_BINARY_DIR) / "toolkit-data" / test->test_suite_name() / test->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    folder_.enter();
     kestrix::Subsystem::setGlobalLevel(0x7f);
   }
 
   void TearDown() override {
     if (capturing_) stopLog();
     kestrix::Subsystem::setGlobalLevel(0);
-    std::filesystem::current_path(previous_);
     Base::TearDown();
   }
 
@@ -64,6 +58,6 @@ protected:
   }
 
 private:
-  std::filesystem::path previous_;
+  ScratchFolder folder_;
   bool capturing_ = false;
 };

@@ -4,8 +4,8 @@
 #include "engine/Camera.h"
 #include "engine/Timer.h"
 #include "tests/engine/ScreenFixture.h"
+#include "tests/support/ScratchFolder.h"
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,11 +58,8 @@ TEST(FreeCamera, AppliesYawAndPitchAsALookDirection) {
 }
 
 TEST(FreeCamera, ZAppendsPositionBlocksToTheDumpFile) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "free-camera-dump";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  ScratchFolder folder;
+  folder.enter();
 
   FreeCamera free;
   free.position = {1.5f, 2, 3, 0};
@@ -78,7 +75,6 @@ TEST(FreeCamera, ZAppendsPositionBlocksToTheDumpFile) {
   std::ifstream file("camPos.txt");
   std::stringstream contents;
   contents << file.rdbuf();
-  std::filesystem::current_path(previous);
   const std::string block = "pos: 1.5 2 3\ndir: 0.25 0 1\ntime: 12.5\n\n";
   EXPECT_EQ(contents.str(), block + block);
   EXPECT_EQ(printed.substr(0, printed.size() / 2), "pos: 1.500 2.000 3.000\ndir: 0.250 0.000 1.000\ntime: 12.500000\n\n");

@@ -1,7 +1,9 @@
-// Writes litSphereGrid.png into the build folder: a grid of spheres from rough (left) to smooth
-// (right) and from dielectric (top) to metal (bottom), lit by three point lights and the sky
-// cube, for a person to judge.
+// Writes litSphereGrid.png into the test's scratch folder: a grid of spheres from rough (left) to
+// smooth (right) and from dielectric (top) to metal (bottom), lit by three point lights and the
+// sky cube, for a person to judge. The folder stays when the test fails, or when
+// HALVANE_KEEP_TEST_FILES is set.
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/toolkit/LightingFixture.h"
 #include "tests/toolkit/TextureFiles.h"
 #include "toolkit/ImageLighting.h"
@@ -77,7 +79,8 @@ TEST_F(LitSphereGrid, WritesThePicture) {
   std::vector<std::uint8_t> rgba(lit.size());
   for (std::size_t i = 0; i < lit.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : display(lit[i]);
   const std::vector<std::uint8_t> png = pngFile(640, 360, rgba);
-  const std::filesystem::path path = std::filesystem::path(HALVANE_BINARY_DIR) / "litSphereGrid.png";
+  const ScratchFolder folder;
+  const std::filesystem::path path = folder.path() / "litSphereGrid.png";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                               static_cast<std::streamsize>(png.size()));
   EXPECT_TRUE(std::filesystem::exists(path));

@@ -3,6 +3,7 @@
 
 #include "toolkit/LwoReader.h"
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/toolkit/LwoFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(LwoAssimpCrossCheck, LayerCountsAndBoundsAgree) {
   w.polygons({{0, 1, 2}}).polygonTags("SURF", {{0, 2}});
   w.surface("kask", 1.0f).surface("inner").surface("szyba", 0.5f);
 
-  const std::string path = std::string(HALVANE_BINARY_DIR) + "/cross_check.lwo";
+  const ScratchFolder folder;
+  const std::string path = folder.file("cross_check.lwo");
   w.save(path);
   std::string output;
   if (!runAssimp(path, output)) GTEST_SKIP() << "assimp info failed or is missing: " << output;

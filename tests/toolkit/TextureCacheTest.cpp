@@ -2,6 +2,7 @@
 
 #include "engine/GpuResource.h"
 #include "tests/engine/ScreenFixture.h"
+#include "tests/support/DebugObjectName.h"
 #include "tests/toolkit/DataDirFixture.h"
 #include "tests/toolkit/TextureFiles.h"
 #include "platform/WicImaging.h"
@@ -30,14 +31,6 @@ protected:
     DataDirFixture<ScreenTest>::TearDown();
   }
 
-  // The name a debug device shows for the texture.
-  static std::string deviceName(GpuResource* texture) {
-    char name[128];
-    UINT size = sizeof name;
-    if (FAILED(texture->resource->GetPrivateData(WKPDID_D3DDebugObjectName, &size, name))) return {};
-    return std::string(name, size);
-  }
-
   static std::string loadCapturingStdout(GpuResource*& texture, GpuResource* (*loader)(Adapter*, const char*),
                                          const char* name) {
     ::testing::internal::CaptureStdout();
@@ -59,7 +52,7 @@ TEST_F(TextureCacheTest, LoadsOnceAndAnnouncesOnlyTheMiss) {
   EXPECT_EQ(first->desc.flags, 0x10101u);
   EXPECT_EQ(first->desc.format, 0x10207u);
   EXPECT_EQ(first->desc.arraySize, 6);
-  EXPECT_EQ(deviceName(first), "data//textures//blue1024_nohdr.dds");
+  EXPECT_EQ(debugObjectName(first->resource.get()), "data//textures//blue1024_nohdr.dds");
   ID3D11ShaderResourceView* view = first->shaderResourceView();
   ASSERT_NE(view, nullptr);
   D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/tools/ExternalTool.h"
 #include "tests/tools/IffChunks.h"
 #include "tools/lwo2/LwoWriter.h"
@@ -139,15 +140,15 @@ TEST(ModelFiles, TogetherExerciseEveryReaderPath) {
 
 // Two runs of the program write the same bytes, and they are what the model library encodes.
 TEST(ModelFiles, GeneratorWritesTheSameBytesEveryRun) {
-  TemporaryFolder first("meshgen-first");
-  TemporaryFolder second("meshgen-second");
+  const ScratchFolder first("first");
+  const ScratchFolder second("second");
   std::string program = std::string(HALVANE_BINARY_DIR) + "/tools/meshgen/meshgen --out ";
   std::string output;
-  ASSERT_TRUE(runCommand(program + "'" + first.path() + "'", output)) << output;
-  ASSERT_TRUE(runCommand(program + "'" + second.path() + "'", output)) << output;
+  ASSERT_TRUE(runCommand(program + "'" + first.path().string() + "'", output)) << output;
+  ASSERT_TRUE(runCommand(program + "'" + second.path().string() + "'", output)) << output;
   for (const meshgen::ModelEntry& entry : meshgen::modelCatalog()) {
-    std::vector<uint8_t> bytes = readWholeFile(first.path() + "/" + entry.fileName);
-    EXPECT_TRUE(bytes == readWholeFile(second.path() + "/" + entry.fileName)) << entry.fileName;
+    std::vector<uint8_t> bytes = readWholeFile(first.file(entry.fileName));
+    EXPECT_TRUE(bytes == readWholeFile(second.file(entry.fileName))) << entry.fileName;
     EXPECT_TRUE(bytes == lwo2::encodeObject(entry.build())) << entry.fileName;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/tools/ExternalTool.h"
 #include "tests/tools/IffChunks.h"
 #include "tools/meshgen/ContactSheet.h"
@@ -149,18 +150,18 @@ INSTANTIATE_TEST_SUITE_P(Files, Card, testing::ValuesIn(meshgen::cardFileNames()
                          });
 
 TEST(TextureFiles, GeneratorWritesTheSameBytesEveryRun) {
-  TemporaryFolder first("texgen-first");
-  TemporaryFolder second("texgen-second");
+  const ScratchFolder first("first");
+  const ScratchFolder second("second");
   std::string program = std::string(HALVANE_BINARY_DIR) + "/tools/texgen/texgen --out ";
   std::string output;
-  ASSERT_TRUE(runCommand(program + "'" + first.path() + "'", output)) << output;
-  ASSERT_TRUE(runCommand(program + "'" + second.path() + "'", output)) << output;
+  ASSERT_TRUE(runCommand(program + "'" + first.path().string() + "'", output)) << output;
+  ASSERT_TRUE(runCommand(program + "'" + second.path().string() + "'", output)) << output;
   std::vector<std::string> names = meshgen::cardFileNames();
   names.push_back("blue1024_nohdr.dds");
   for (const std::string& name : names) {
-    std::vector<uint8_t> bytes = readWholeFile(first.path() + "/" + name);
+    std::vector<uint8_t> bytes = readWholeFile(first.file(name));
     EXPECT_FALSE(bytes.empty()) << name;
-    EXPECT_TRUE(bytes == readWholeFile(second.path() + "/" + name)) << name;
+    EXPECT_TRUE(bytes == readWholeFile(second.file(name))) << name;
   }
 }
 

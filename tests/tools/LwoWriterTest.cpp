@@ -9,18 +9,13 @@ namespace {
 lwo2::Object twoLayerObject() {
   lwo2::Object object;
   object.surfaces = {{"kask", {1, 0, 0}, 1.0f, 0.5f}, {"inner", {0, 1, 0}, 1.0f, 0.0f}};
-  lwo2::Layer base;
-  base.name = "base";
-  base.points = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
-  base.polygons = {{{0, 1, 2}, 0, 3}, {{2, 1, 3, 5}, 1, 4}};
-  base.writeSmoothingGroups = true;
-  base.normalMapName = "n";
-  base.normalRecords = {{5, 1, {0, 0, -1}}};
-  lwo2::Layer child;
-  child.number = 1;
-  child.name = "child";
-  child.parent = 0;
-  child.points = {{-1, -2, -3}};
+  const lwo2::Layer base{.name = "base",
+                         .points = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+                         .polygons = {{{0, 1, 2}, 0, 3}, {{2, 1, 3, 5}, 1, 4}},
+                         .writeSmoothingGroups = true,
+                         .normalMapName = "n",
+                         .normalRecords = {{5, 1, {0, 0, -1}}}};
+  const lwo2::Layer child{.number = 1, .name = "child", .parent = 0, .points = {{-1, -2, -3}}};
   object.layers = {base, child};
   object.longIndexFrom = 4;
   return object;

@@ -1,3 +1,4 @@
+#include "tests/support/ScratchFolder.h"
 #include "tests/tools/ExternalTool.h"
 #include "tools/toolsupport/PngFile.h"
 
@@ -8,8 +9,8 @@
 namespace {
 
 TEST(ParticlePreview, WritesALitFieldUnderTheSky) {
-  TemporaryFolder folder("particlepreview");
-  const std::string path = folder.path() + "/nested/preview.png";
+  const ScratchFolder folder;
+  const std::string path = folder.file("nested/preview.png");
   std::string output;
   ASSERT_TRUE(runCommand(std::string(HALVANE_BINARY_DIR) + "/tools/particlepreview/particlepreview '" + path + "' 2>&1",
                          output))

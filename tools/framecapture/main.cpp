@@ -3,6 +3,7 @@
 // from the working directory's data/ folders.
 
 #include "engine/FileHandlerSubsystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/WicImaging.h"
 #include "tools/framecapture/CaptureOptions.h"
 #include "tools/framecapture/FrameCapture.h"
@@ -13,6 +14,7 @@
 [[maybe_unused]] __attribute__((used)) static kestrix::Subsystem* const toolSubsystems[] = {&fileHandlerSubsystem};
 
 int main(int argc, char** argv) {
+  setHeapPolicy();
   const std::optional<CaptureOptions> options = parseCaptureOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) return 2;
   // No window on the desktop and no sound; a setting of the caller's own wins.

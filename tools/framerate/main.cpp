@@ -7,6 +7,7 @@
 #include "engine/App.h"
 #include "engine/FileHandlerSubsystem.h"
 #include "engine/StartupTrace.h"
+#include "platform/HeapPolicy.h"
 #include "platform/WicImaging.h"
 #include "tools/framerate/MeasuredDemo.h"
 
@@ -55,6 +56,7 @@ MeasuredDemo::Clock::time_point processStartTime() {
 int main(int argc, char** argv) {
   const auto processStart = processStartTime();
   StartupTrace::mark("process start to main");
+  setHeapPolicy();
   AppSettings settings;
   settings.width = kDefaultWidth;
   settings.height = kDefaultHeight;

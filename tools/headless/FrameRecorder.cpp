@@ -87,6 +87,7 @@ void FrameRecorder::clear() {
   postQueue.clear();
   postStart = 0;
   pending.clear();
+  pendingMaps.clear();
 }
 
 std::string FrameRecorder::describe() const {
@@ -124,6 +125,13 @@ std::vector<const FrameRecorder::DrawRecord*> FrameRecorder::drawsOf(const std::
     for (const DrawRecord& draw : pass.draws)
       if (draw.vertexProgram == program) draws.push_back(&draw);
   return draws;
+}
+
+void FrameRecorder::IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,
+                                       const UINT* offsets) {
+  if (vertexBuffers.size() < start + count) vertexBuffers.resize(start + count);
+  std::copy(buffers, buffers + count, vertexBuffers.begin() + start);
+  next->IASetVertexBuffers(start, count, buffers, strides, offsets);
 }
 
 void FrameRecorder::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY primitive) {
@@ -174,6 +182,7 @@ HRESULT FrameRecorder::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP
                            D3D11_MAPPED_SUBRESOURCE* mapped) {
   const HRESULT result = next->Map(resource, subresource, type, flags, mapped);
   if (result == S_OK) mappedData[resource] = mapped->pData;
+  if (const auto found = named.find(resource); found != named.end()) pendingMaps.push_back(names.at(found->second));
   return result;
 }
 
@@ -211,7 +220,12 @@ bool FrameRecorder::record(DrawKind kind, UINT count, UINT instances, UINT start
     postStart = passIndex;
   }
   DrawRecord draw{vertexProgram, geometryProgram, pixelProgram, topology, kind, count, instances, start,
-                  std::exchange(pending, {})};
+                  std::exchange(pending, {}), {}, std::exchange(pendingMaps, {})};
+  for (std::size_t slot = 0; slot < vertexBuffers.size(); ++slot)
+    if (vertexBuffers[slot]) {
+      draw.vertexBuffers.resize(slot);
+      draw.vertexBuffers.push_back(resourceName(vertexBuffers[slot]));
+    }
   draw.leftOut = leaveOut && leaveOut(passIndex, draw);
   const bool passOn = !draw.leftOut;
   currentPass().draws.push_back(std::move(draw));
@@ -222,17 +236,20 @@ std::string FrameRecorder::targetName(ID3D11View* view) const {
   if (!view) return {};
   D3D11Ref<ID3D11Resource> resource;
   view->GetResource(resource.put());
+  std::string name = resourceName(resource.get());
   const auto found = named.find(resource.get());
-  if (found == named.end()) {
-    const std::string name = debugName(resource.get());
-    return name.empty() ? "unnamed" : name;
-  }
+  if (found == named.end()) return name;
   const GpuResource& target = *found->second;
-  std::string name = names.at(&target);
   if (target.desc.arraySize <= 1) return name;
   for (int slice = 0; slice < kMaxRenderTargetSlices; ++slice)
     if (view == target.renderTargetViews[slice].get()) name.append("[").append(std::to_string(slice)).append("]");
   return name;
+}
+
+std::string FrameRecorder::resourceName(ID3D11Resource* resource) const {
+  if (const auto found = named.find(resource); found != named.end()) return names.at(found->second);
+  const std::string name = debugName(resource);
+  return name.empty() ? "unnamed" : name;
 }
 
 FrameRecorder::Pass& FrameRecorder::currentPass() {

@@ -2,7 +2,8 @@
 // A device context that records a frame as its passes, for tests that check what a renderer
 // draws: every binding of targets starts a pass, which holds the draws made until the next
 // binding, each with the programs bound (by their stage files' names), the primitive, the draw's
-// kind and counts, and the watched constant buffers written since the draw before. The
+// kind and counts, the vertex buffers bound, the named resources mapped and the watched constant
+// buffers written since the draw before. The
 // post-processing queue is kept as it stands when its first effect draws. Chosen draws can be
 // left out, to see what they add to the picture. In the adapter's place while it lives.
 
@@ -53,6 +54,10 @@ public:
     UINT start = 0;  // first vertex or index
     // The watched buffers unmapped since the draw before, in unmap order.
     std::vector<Constants> written;
+    // The bound vertex buffers in slot order up to the last bound one, by name ("" for none).
+    std::vector<std::string> vertexBuffers;
+    // The named resources mapped since the draw before, in map order.
+    std::vector<std::string> mapped;
     bool leftOut = false;  // recorded but not passed on
 
     // The buffer's contents as written since the draw before, or null.
@@ -74,7 +79,7 @@ public:
   // Records the buffer's contents at each of its unmaps.
   void watch(const ConstantBuffer& buffer);
   void watch(const Shader& program);  // every constant buffer of the program
-  // A name for the resource's targets in place of its debug name (or "unnamed").
+  // A name for the resource (its targets, or the buffer) in place of its debug name (or "unnamed").
   void name(const GpuResource& resource, std::string name);
   // Draws for which the predicate holds (given the index of their pass in passes) are recorded
   // but not passed on; an empty predicate passes everything on.
@@ -95,6 +100,8 @@ public:
   std::vector<PostEffectEntry> postQueue;
   std::size_t postStart = 0;
 
+  void IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,
+                          const UINT* offsets) override;
   void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) override;
   void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT count) override;
   void GSSetShader(ID3D11GeometryShader* shader, ID3D11ClassInstance* const* instances, UINT count) override;
@@ -114,6 +121,7 @@ private:
   // Records the draw and tells whether to pass it on.
   bool record(DrawKind kind, UINT count, UINT instances, UINT start);
   std::string targetName(ID3D11View* view) const;
+  std::string resourceName(ID3D11Resource* resource) const;
   Pass& currentPass();
 
   DeviceContextOverride use;
@@ -121,7 +129,9 @@ private:
   std::string geometryProgram;
   std::string pixelProgram;
   D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+  std::vector<ID3D11Buffer*> vertexBuffers;
   std::vector<Constants> pending;
+  std::vector<std::string> pendingMaps;
   std::map<const ID3D11Resource*, void*> mappedData;
   std::map<const ID3D11Resource*, const ConstantBuffer*> watched;
   std::map<const ID3D11Resource*, const GpuResource*> named;

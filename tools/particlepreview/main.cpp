@@ -3,6 +3,7 @@
 // from the source root, where the baked programs and the sky cube are.
 
 #include "engine/Subsystem.h"
+#include "platform/HeapPolicy.h"
 #include "tools/headless/HeadlessScreen.h"
 #include "tools/particlepreview/ParticlePreview.h"
 #include "tools/toolsupport/AtomicFile.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  setHeapPolicy();
   if (argc != 2) {
     std::fprintf(stderr, "usage: particlepreview <file.png>\n");
     return 2;

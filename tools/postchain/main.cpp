@@ -9,6 +9,7 @@
 #include "engine/Context.h"
 #include "engine/GpuResource.h"
 #include "engine/Subsystem.h"
+#include "platform/HeapPolicy.h"
 #include "toolkit/PassSetup.h"
 #include "toolkit/PostStack.h"
 #include "tools/headless/HeadlessScreen.h"
@@ -89,6 +90,7 @@ void renderChain(const std::string& path, int width, int height, const char* sce
 }  // namespace
 
 int main(int argc, char** argv) {
+  setHeapPolicy();
   if (argc != 2 && argc != 4 && argc != 5) {
     std::fprintf(stderr, "usage: postchain <file.png> [width height [scene]]\n");
     return 2;

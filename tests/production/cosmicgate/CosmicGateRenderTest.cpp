@@ -4,27 +4,25 @@
 #include "engine/Geometry.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Shader.h"
-#include "engine/ShaderStage.h"
 #include "production/ScenePasses.h"
 #include "tests/production/cosmicgate/CosmicGateFixture.h"
-#include "tests/production/cosmicgate/DrawRecorder.h"
+#include "tools/headless/FrameRecorder.h"
 #include "toolkit/PassSetup.h"
 
 namespace {
 
 constexpr int kRings = CosmicGate::kRingCount;
-using Call = DrawRecorder::Call;
-
-ID3D11VertexShader* vertexShaderOf(const Shader& program) {
-  return program.stage(ShaderStageKind::Vertex)->as<ID3D11VertexShader>();
-}
-
-// The watched unmap of these constants among a draw's, or null.
-const Call* unmapOf(const std::vector<const Call*>& unmaps, const ConstantBuffer& constants) {
-  for (const Call* call : unmaps)
-    if (call->constants == &constants) return call;
-  return nullptr;
-}
+// The helmet shell's base colour and metalness, as the G-buffer holds them.
+constexpr float kHelmetBase = 0.16470589f;
+constexpr float kHelmetMetalness = 0.2f;
+constexpr float kMaterialTolerance = 2e-3f;
+constexpr float kFarAlongTheTunnel = 100.0f;
+// Where a ring's light passes the helmet on the side the close view sees, half a unit from it.
+constexpr Vector4 kBesideTheHelmet{0.42f, 0.28f, 255.4f, 0.0f};
+// Display values of the helmet's mean: how much a passing light adds at least, and the mean
+// below which the shell still shows its shading.
+constexpr double kLitUp = 20.0;
+constexpr double kReadableMean = 190.0;
 
 void expectMatrix(const Matrix4& actual, const Matrix4& expected) {
   for (int r = 0; r < 4; ++r)
@@ -36,6 +34,14 @@ void expectVector(const Vector4& actual, const Vector4& expected) {
   EXPECT_FLOAT_EQ(actual.y, expected.y);
   EXPECT_FLOAT_EQ(actual.z, expected.z);
   EXPECT_FLOAT_EQ(actual.w, expected.w);
+}
+
+// How many of the recorded draws found the buffer written since the draw before.
+int writesOf(const FrameRecorder& recorder, const ConstantBuffer& constants) {
+  int count = 0;
+  for (const FrameRecorder::Pass& pass : recorder.passes)
+    for (const FrameRecorder::DrawRecord& draw : pass.draws) count += draw.writtenTo(constants) != nullptr;
+  return count;
 }
 
 bool covered(const std::array<float, 4>& normalDepth) {
@@ -57,6 +63,23 @@ protected:
   }
 
   std::vector<std::array<float, 4>> lit() { return readHalf4(scene->hdrTarget.get()); }
+
+  // The mean display value (0-255) of the helmet shell's texels in the back buffer, told by
+  // their material in the G-buffer.
+  double helmetMean() {
+    const auto base = readHalf4(gBuffer().textures[0].get());
+    const auto pixels = readRgba8(screen()->backBuffer.get());
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (std::abs(base[i][0] - kHelmetBase) > kMaterialTolerance || std::abs(base[i][3] - kHelmetMetalness) > kMaterialTolerance)
+        continue;
+      sum += ((pixels[i] & 0xFF) + ((pixels[i] >> 8) & 0xFF) + ((pixels[i] >> 16) & 0xFF)) / 3.0;
+      ++count;
+    }
+    EXPECT_GT(count, width() * height() / 20) << "the helmet fills part of the close view";
+    return count ? sum / count : 0.0;
+  }
 };
 
 TEST_F(CosmicGateFrame, EachDrawHasItsOwnConstantsMapped) {
@@ -66,16 +89,16 @@ TEST_F(CosmicGateFrame, EachDrawHasItsOwnConstantsMapped) {
   ConstantBuffer& figureTransforms = sceneConstants(*scene->gbufferShader, 0);
   ConstantBuffer& figureMaterial = sceneConstants(*scene->gbufferShader, 1);
   ConstantBuffer& glass = sceneConstants(*scene->glassShader, 0);
-  DrawRecorder recorder(*adapter());
+  FrameRecorder recorder(*adapter());
   for (const ConstantBuffer* constants : {&capture, &ringTransforms, &ringMaterial, &figureTransforms, &figureMaterial, &glass})
     recorder.watch(*constants);
   moveRings();
   scene->render(gBuffer());
 
-  const auto captureDraws = recorder.drawsWith(vertexShaderOf(*scene->environmentShader));
+  const auto captureDraws = recorder.drawsOf("envMatVS");
   ASSERT_EQ(captureDraws.size(), static_cast<std::size_t>(6 * 2 * kRings));
   for (std::size_t i = 0; i < captureDraws.size(); ++i) {
-    const Call* constants = unmapOf(captureDraws[i], capture);
+    const FrameRecorder::Constants* constants = captureDraws[i]->writtenTo(capture);
     ASSERT_NE(constants, nullptr) << i;
     const bool inner = i / kRings % 2 == 1;
     expectVector(constants->vector("gColor"), inner ? Vector4{100, 100, 100, 100} : Vector4{0.3f, 0.3f, 0.3f, 1.0f});
@@ -84,31 +107,31 @@ TEST_F(CosmicGateFrame, EachDrawHasItsOwnConstantsMapped) {
                  scene->ringWorld[i % kRings] * scene->cubeCamera.faceViews[face] * scene->cubeCamera.projection);
   }
 
-  const auto ringDraws = recorder.drawsWith(vertexShaderOf(*scene->kaleidoscopeShader));
+  const auto ringDraws = recorder.drawsOf("gbufferKaleidoscopeVS");
   ASSERT_EQ(ringDraws.size(), static_cast<std::size_t>(2 * 2 * kRings));
   for (std::size_t i = 0; i < ringDraws.size(); ++i) {
-    const Call* constants = unmapOf(ringDraws[i], ringTransforms);
+    const FrameRecorder::Constants* constants = ringDraws[i]->writtenTo(ringTransforms);
     ASSERT_NE(constants, nullptr) << i;
     EXPECT_EQ(constants->matrix("gWorldViewN").m[2][1], constants->matrix("gWorldView").m[2][1]);
     expectMatrix(constants->matrix("gWorldViewN"), constants->matrix("gWorldView"));
-    EXPECT_EQ(unmapOf(ringDraws[i], ringMaterial) != nullptr, i % kRings == 0) << i;
+    EXPECT_EQ(ringDraws[i]->writtenTo(ringMaterial) != nullptr, i % kRings == 0) << i;
   }
-  EXPECT_EQ(recorder.unmapsOf(ringMaterial), 4);
-  const Call& innerMaterial = *unmapOf(ringDraws[kRings], ringMaterial);
+  EXPECT_EQ(writesOf(recorder, ringMaterial), 4);
+  const FrameRecorder::Constants& innerMaterial = *ringDraws[kRings]->writtenTo(ringMaterial);
   expectVector(innerMaterial.vector("gEmissiveColor"), {1, 0.5f, 0.25f, 0});
-  expectVector(unmapOf(ringDraws[0], ringMaterial)->vector("gEmissiveColor"), {});
+  expectVector(ringDraws[0]->writtenTo(ringMaterial)->vector("gEmissiveColor"), {});
 
-  const auto figureDraws = recorder.drawsWith(vertexShaderOf(*scene->gbufferShader));
+  const auto figureDraws = recorder.drawsOf("gbufferVS");
   ASSERT_EQ(figureDraws.size(), 3u);
-  for (const auto& unmaps : figureDraws) {
-    EXPECT_NE(unmapOf(unmaps, figureTransforms), nullptr);
-    EXPECT_NE(unmapOf(unmaps, figureMaterial), nullptr);
+  for (const FrameRecorder::DrawRecord* draw : figureDraws) {
+    EXPECT_NE(draw->writtenTo(figureTransforms), nullptr);
+    EXPECT_NE(draw->writtenTo(figureMaterial), nullptr);
   }
-  EXPECT_FLOAT_EQ(unmapOf(figureDraws[1], figureMaterial)->vector("gBaseColor").x, 74.0f / 255.0f);
+  EXPECT_FLOAT_EQ(figureDraws[1]->writtenTo(figureMaterial)->vector("gBaseColor").x, 74.0f / 255.0f);
 
-  const auto glassDraws = recorder.drawsWith(vertexShaderOf(*scene->glassShader));
+  const auto glassDraws = recorder.drawsOf("glassMatVS");
   ASSERT_EQ(glassDraws.size(), 1u);
-  const Call& glassConstants = *unmapOf(glassDraws[0], glass);
+  const FrameRecorder::Constants& glassConstants = *glassDraws[0]->writtenTo(glass);
   expectVector(glassConstants.vector("gColor"), {0.2f, 0.2f, 0.3f, 0.84f});
   expectVector(glassConstants.vector("gEyePos"), {scene->camera.eye.x, scene->camera.eye.y, scene->camera.eye.z, 0});
   expectMatrix(glassConstants.matrix("gWorld"), Matrix4::scaling(0.15f, 0.15f, 0.15f) * Matrix4::translation(0, 0, 256));
@@ -132,21 +155,21 @@ TEST_F(CosmicGateFrame, TheSecondRingDrawMirrorsOnlyOnTheScriptedCamera) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " preset " << c.preset);
     ConstantBuffer& transforms = sceneConstants(*scene->kaleidoscopeShader, 0);
     ConstantBuffer& material = sceneConstants(*scene->kaleidoscopeShader, 1);
-    DrawRecorder recorder(*adapter());
+    FrameRecorder recorder(*adapter());
     recorder.watch(transforms);
     recorder.watch(material);
     scene->kaleidoscopeMode = c.mode;
     scene->presetIndex = c.preset;
     scene->render(gBuffer());
 
-    const auto draws = recorder.drawsWith(vertexShaderOf(*scene->kaleidoscopeShader));
+    const auto draws = recorder.drawsOf("gbufferKaleidoscopeVS");
     ASSERT_EQ(draws.size(), static_cast<std::size_t>(4 * kRings));
-    expectVector(unmapOf(draws[0], material)->vector("gKaleidoscopeNormal"), c.normal);
-    expectVector(unmapOf(draws[2 * kRings], material)->vector("gKaleidoscopeNormal"), c.normal * -1.0f);
-    expectVector(unmapOf(draws[2 * kRings], material)->vector("gKaleidoscopePosition"), {});
+    expectVector(draws[0]->writtenTo(material)->vector("gKaleidoscopeNormal"), c.normal);
+    expectVector(draws[2 * kRings]->writtenTo(material)->vector("gKaleidoscopeNormal"), c.normal * -1.0f);
+    expectVector(draws[2 * kRings]->writtenTo(material)->vector("gKaleidoscopePosition"), {});
     for (int j : {0, 7, 63}) {
-      expectMatrix(unmapOf(draws[static_cast<std::size_t>(j)], transforms)->matrix("gWorld"), scene->ringWorld[j]);
-      expectMatrix(unmapOf(draws[static_cast<std::size_t>(2 * kRings + j)], transforms)->matrix("gWorld"),
+      expectMatrix(draws[static_cast<std::size_t>(j)]->writtenTo(transforms)->matrix("gWorld"), scene->ringWorld[j]);
+      expectMatrix(draws[static_cast<std::size_t>(2 * kRings + j)]->writtenTo(transforms)->matrix("gWorld"),
                    scene->ringWorld[j] * c.mirror);
     }
   }
@@ -227,32 +250,42 @@ TEST_F(CosmicGateFrame, TheMirrorMakesTheGBufferSymmetric) {
   }
 }
 
+// Exposure 0 at the end of the fade gives black through the rest of the chain: the grade keeps
+// black, the grain has not faded in, the VHS pass is off.
 TEST_F(CosmicGateFrame, TransitionOutFadesTheFrameToBlack) {
   scene->onEventBegin(event("Transition Out"));
-  struct Case {
-    float progress;
-    bool dark;
-  };
-  for (const Case& c : {Case{0.0f, false}, Case{1.0f, true}}) {
-    SCOPED_TRACE(c.progress);
-    scene->onEventProgress(event("Transition Out"), c.progress);
+  for (float progress : {0.0f, 1.0f}) {
+    SCOPED_TRACE(progress);
+    scene->onEventProgress(event("Transition Out"), progress);
     scene->render(gBuffer());
     const auto pixels = readRgba8(screen()->backBuffer.get());
     double sum = 0;
-    int brightest = 0;
+    int lit = 0;
     for (std::uint32_t p : pixels) {
       const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
       sum += r + g + b;
-      brightest = std::max({brightest, r, g, b});
+      lit += r + g + b > 0;
     }
     const double mean = sum / (3.0 * static_cast<double>(pixels.size()));
-    if (c.dark) {
-      EXPECT_LT(mean, 4.0);
-      EXPECT_LT(brightest, 8);
-    } else {
+    if (progress == 1.0f)
+      EXPECT_EQ(lit, 0) << "texels not black";
+    else
       EXPECT_GT(mean, 12.0);
-    }
   }
+}
+
+// A ring's light passing the helmet half a unit from it, on the side the close view sees, lights
+// it up but does not wash it out: its mean stays far from white.
+TEST_F(CosmicGateFrame, ARingLightPassingTheHelmetLightsItWithoutWashingItOut) {
+  scene->onEventBegin(event("Transition Out"));
+  for (const auto& light : scene->lights.pointLights) light->position = {0.0f, 0.0f, kFarAlongTheTunnel, 0.0f};
+  scene->render(gBuffer());
+  const double unlit = helmetMean();
+  scene->lights.pointLights[0]->position = kBesideTheHelmet;
+  scene->render(gBuffer());
+  const double lit = helmetMean();
+  EXPECT_GT(lit, unlit + kLitUp);
+  EXPECT_LT(lit, kReadableMean);
 }
 
 // The visor reflects the cube capture: with a black cube in its place the glass goes darker.

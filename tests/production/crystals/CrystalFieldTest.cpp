@@ -6,6 +6,7 @@
 #include "production/crystals/CrystalTiles.h"
 #include "production/crystals/Crystals.h"
 #include "production/crystals/RippleSurface.h"
+#include "tests/production/crystals/RandomStateAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,6 @@ struct Field {
   Crystals scene;
 };
 
-std::uint32_t stateAfter(std::uint32_t seed, int draws) {
-  seedRandom(seed);
-  for (int i = 0; i < draws; ++i) randomDraw();
-  return randomState();
-}
-
 float rowLength(const CrystalInstance& record, int row) {
   const float* r = record.world[row];
   return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
@@ -67,11 +62,11 @@ TEST(CrystalField, TheFirstRecordComesFromTheFirstSevenDraws) {
 TEST(CrystalField, EveryCallDrawsTheSameCountAndOnlyTheScalesPulse) {
   Field field;
   const std::vector<CrystalInstance> still = field.build(0.0f);
-  EXPECT_EQ(randomState(), stateAfter(11311, Crystals::kCrystalFieldDraws));
+  EXPECT_EQ(randomState(), randomStateAfter(11311, Crystals::kCrystalFieldDraws));
   // Draws made before the call do not change the field.
   for (int i = 0; i < 17; ++i) randomDraw();
   const std::vector<CrystalInstance> later = field.build(2.5f);
-  EXPECT_EQ(randomState(), stateAfter(11311, Crystals::kCrystalFieldDraws));
+  EXPECT_EQ(randomState(), randomStateAfter(11311, Crystals::kCrystalFieldDraws));
 
   int scaled = 0;
   for (std::size_t i = 0; i < still.size(); ++i) {

@@ -3,9 +3,9 @@
 // the read-back of its dynamic buffers.
 
 #include "engine/Geometry.h"
-#include "engine/Random.h"
 #include "production/crystals/Crystals.h"
 #include "tests/production/SceneFixture.h"
+#include "tests/production/crystals/RandomStateAfter.h"
 
 #include <cstring>
 #include <memory>
@@ -65,12 +65,6 @@ protected:
   std::vector<std::uint8_t> instanceRecords() const {
     const std::uint8_t* data = scene->instanceData.get();
     return {data, data + static_cast<std::size_t>(scene->instanceCount) * scene->instanceStride};
-  }
-
-  static std::uint32_t stateAfter(std::uint32_t seed, int draws) {
-    seedRandom(seed);
-    for (int i = 0; i < draws; ++i) randomDraw();
-    return randomState();
   }
 
   static constexpr double kFrame = 1.0 / 30.0;

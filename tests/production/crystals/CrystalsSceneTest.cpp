@@ -53,7 +53,7 @@ TEST_F(CrystalsScene, InitEndsAtTheFieldSeedAfterTheFieldAndSwarmDraws) {
   for (int i = 0; i < 5; ++i) randomDraw();
   Crystals again(screen(), adapter(), context());
   again.init();
-  EXPECT_EQ(randomState(), stateAfter(11311, Crystals::kCrystalFieldDraws + 2104));
+  EXPECT_EQ(randomState(), randomStateAfter(11311, Crystals::kCrystalFieldDraws + 2104));
   again.release();
 }
 
@@ -237,7 +237,7 @@ TEST_F(CrystalsScene, AFrameQueuesSevenPostEntriesAndEndsAtTheSwarmSeed) {
 
   frameAt(1.0);
   EXPECT_EQ(stack.queueCount, 0);
-  EXPECT_EQ(randomState(), stateAfter(12345, 2102));
+  EXPECT_EQ(randomState(), randomStateAfter(12345, 2102));
 
   const struct {
     PostEffectType type;

@@ -10,8 +10,11 @@
 #include "engine/Random.h"
 #include "engine/RenderTargetSet.h"
 #include "engine/Shader.h"
+#include "engine/ShaderStage.h"
 #include "production/ScenePasses.h"
 #include "tests/production/SceneFixture.h"
+#include "tests/support/DebugObjectName.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolkit/MeshCache.h"
 #include "tools/lwo2/LwoWriter.h"
 
@@ -88,18 +91,17 @@ protected:
     scene.cloud.particles[1].position = middle + Vector4{0, -0.3f, 0, 0};
   }
 
-  // A folder with the data folders linked and meshes of its own, the working directory while the
-  // guard lives.
+  // A scratch folder with the data folders linked and meshes of its own, the working directory
+  // from enter() while the guard lives.
   struct DataFolder {
-    explicit DataFolder(const std::string& name) : path(fs::path(HALVANE_BINARY_DIR) / "metaballs-data" / name) {
-      fs::remove_all(path);
+    explicit DataFolder(const std::string& name) : scratch(name) {
       fs::create_directories(path / "data" / "meshes");
       for (const char* folder : {"binShaders", "shaders", "textures", "music"})
         fs::create_directory_symlink(fs::path(HALVANE_SOURCE_DIR) / "data" / folder, path / "data" / folder);
     }
-    void enter() { fs::current_path(path); }
-    ~DataFolder() { fs::current_path(HALVANE_SOURCE_DIR); }
-    fs::path path;
+    void enter() { scratch.enter(); }
+    ScratchFolder scratch;
+    const fs::path path = scratch.path();
   };
 };
 
@@ -292,7 +294,7 @@ TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesAtThisUpdatesPositions) {
   scene->update();
   const auto withoutPair = readRgba8(scene->cubeCamera.colorCube.get());
 
-  const int edge = 1024;
+  const int edge = scene->cubeCamera.colorCube->desc.width;
   auto at = [edge](const std::vector<std::uint32_t>& texels, int x, int y) { return texels[y * edge + x]; };
   const std::uint32_t line = at(withPair, 512, 470);
   EXPECT_NE(line, at(withoutPair, 512, 470));
@@ -455,13 +457,16 @@ TEST_F(MetaballsScene, ASurfaceSourceThatFailsToCompileKeepsTheOldProgramDrawing
   EXPECT_EQ(scene->marchingCubesShader.get(), original);
   EXPECT_GT(coveredCount(surfacePicture(*scene, scene->piecePoses(0.0f), 0.0f)), 1000);
 
-  // The source as it stands compiles: a new program takes the old one's place and state.
+  // The source as it stands compiles: a new program, its stages named after the source's entries
+  // rather than the stage files, takes the old one's place and state.
   {
     DataFolder folder("good-source");
     folder.enter();
     scene->onKey({KeyR, 1});
   }
-  ASSERT_NE(scene->marchingCubesShader.get(), original);
+  const ShaderStage* geometryStage = scene->marchingCubesShader->stage(ShaderStageKind::Geometry);
+  ASSERT_NE(geometryStage, nullptr);
+  EXPECT_EQ(debugObjectName(geometryStage->shader.get()), "gpuMCMatmainGS");
   EXPECT_NE(scene->marchingCubesShader->renderState, nullptr);
   EXPECT_EQ(scene->marchingCubesShader->renderState, scene->linesShader->renderState);
   EXPECT_GT(coveredCount(surfacePicture(*scene, scene->piecePoses(0.0f), 0.0f)), 1000);

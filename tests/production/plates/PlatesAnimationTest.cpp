@@ -5,10 +5,14 @@
 #include "engine/GpuResource.h"
 #include "engine/Matrix4.h"
 #include "engine/Shader.h"
+#include "engine/ShaderStage.h"
 #include "production/plates/GreetingsScroll.h"
 #include "tests/production/plates/PlatesFixture.h"
+#include "tests/support/DebugObjectName.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolkit/MeshCache.h"
 #include "toolkit/Quaternion.h"
+#include "toolkit/ShaderBlobRegistry.h"
 
 #include <cmath>
 #include <filesystem>
@@ -217,23 +221,26 @@ TEST_F(PlatesAnimation, UnknownEventsChangeNothing) {
 }
 
 TEST_F(PlatesAnimation, TheReloadKeyTakesTheRecompiledProgramOrKeepsTheOldOneWhenItsSourceFails) {
-  Shader* before = scene->normalOffsetShader.get();
+  // A baked program's stages carry their stage files' names, a recompiled one's its entries' keys.
+  const auto vertexStageName = [this] {
+    return debugObjectName(scene->normalOffsetShader->stage(ShaderStageKind::Vertex)->shader.get());
+  };
+  EXPECT_EQ(vertexStageName(), shaderStageFilePath(ShaderStageKind::Vertex, "gbufferNormalOffsetVS"));
   scene->onKey({KeyR, 1});
   Shader* reloaded = scene->normalOffsetShader.get();
   ASSERT_NE(reloaded, nullptr);
-  EXPECT_NE(reloaded, before);
+  EXPECT_EQ(vertexStageName(), "gbufferNormalOffsetVS");
   EXPECT_EQ(reloaded->renderState, scene->gbufferShader->renderState);
   scene->onKey({KeyR, 0});
   EXPECT_EQ(scene->normalOffsetShader.get(), reloaded);
 
-  const std::filesystem::path source = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::path(HALVANE_BINARY_DIR) / "plates-reload";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "data" / "shaders");
-  std::ofstream(dir / "data" / "shaders" / "gbufferNormalOffset.hlsl") << "float4 VS( : SV_Position\n";
-  std::filesystem::current_path(dir);
-  scene->onKey({KeyR, 1});
-  std::filesystem::current_path(source);
+  {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "data" / "shaders");
+    std::ofstream(folder.path() / "data" / "shaders" / "gbufferNormalOffset.hlsl") << "float4 VS( : SV_Position\n";
+    folder.enter();
+    scene->onKey({KeyR, 1});
+  }
   EXPECT_EQ(scene->normalOffsetShader.get(), reloaded);
 }
 

@@ -1,7 +1,8 @@
 // One whole frame of the last cut's shot in plates form, where every pass has work (the plates
 // rising, the dust at its full count, the flash of that cut running the VHS distortion): its
-// passes, constants and post chain as recorded, and its finished picture. The feedback history
-// is cleared before every drawing, so that each drawing of the frame starts from the same one.
+// passes, constants and post chain as recorded, its finished picture, and the haze the dust lays
+// over it. The feedback history is cleared before every drawing, so that each drawing of the
+// frame starts from the same one.
 
 #include "engine/Context.h"
 #include "engine/Geometry.h"
@@ -202,12 +203,14 @@ TEST_F(PlatesFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
 // The dust over the lit picture: its far motes spread into faint wide glows, so it touches a good
 // share of the picture and each texel only a little.
 TEST_F(PlatesFrame, TheDustLiesOverThePictureAsAFaintHaze) {
-  const auto litPicture = [&] {
-    drawFrame();
-    return readHalf4(scene->hdrTarget.get());
-  };
-  const std::vector<std::array<float, 4>> lit = litPicture();
-  const std::vector<std::array<float, 4>> bare = pictureWithout(recorder, kDustPass, litPicture);
+  drawFrame();
+  const std::vector<std::array<float, 4>> lit = readHalf4(scene->hdrTarget.get());
+  std::vector<std::array<float, 4>> bare;
+  pictureWithout(recorder, kDustPass, [&] {
+    std::vector<std::uint32_t> picture = drawFrame();
+    bare = readHalf4(scene->hdrTarget.get());
+    return picture;
+  });
   int touched = 0;
   double added = 0.0;
   for (std::size_t i = 0; i < lit.size(); ++i) {
