@@ -1,9 +1,11 @@
 // One frame of the closing scene, update and render, at the size given (default 640 x 360), in
-// the plain form (arg 0) and the plates form (arg 1), beside a bare full-screen pass timed in the
-// same run. The scene first plays 12 s of its opening shot so that both particle systems are full
-// (999 plates, 3999 dust), then holds its camera. PlatesFrame waits for each frame by reading the
-// back buffer; PlatesPasses waits after every pass, giving each its own counter (milliseconds, a
-// read-back included, whose cost alone is syncMs). Run from the source root.
+// three views: the opening shot in the plain form (arg 0) and the plates form (arg 1), and the
+// closing pull-back a third of the way out (arg 2), the whole dust cloud in sight, beside a bare
+// full-screen pass timed in the same run. The scene first plays 12 s of its opening shot so that
+// both particle systems are full (999 plates, 3999 dust), then holds its camera. PlatesFrame
+// waits for each frame by reading the back buffer; PlatesPasses waits after every pass, giving
+// each its own counter (milliseconds, a read-back included, whose cost alone is syncMs). Run from
+// the source root.
 // Usage: bench_PlatesBench [--size=WxH] [benchmark options]
 
 #include "bench/BareFullScreenPass.h"
@@ -20,14 +22,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 constexpr double kWarmUp = 12.0;            // seconds of the opening shot before timing
 constexpr double kMusicTimeAtStart = 140.0;  // the global clock, for the glow and the plates' lift
+constexpr float kPullBackProgress = 0.3f;
+
+enum View : std::int64_t { kPlainForm, kPlatesForm, kPullBack };
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,7 +50,7 @@ struct PlatesBenchScene {
     globalTimer.total = kMusicTimeAtStart;
     scene->onEventBegin({0.0, 0.0, "Gostek", false, false, false});
     for (double t = 0.0; t < kWarmUp; t += kFrame) advance();
-    platesCameraSpeed = 0.0f;
+    openingProgress = platesShotProgress;
 
     backBufferReadback = std::make_unique<TextureReadback>(currentAdapter, screen.backBuffer.get());
     litReadback = std::make_unique<TextureReadback>(currentAdapter, scene->hdrTarget.get());
@@ -52,8 +59,20 @@ struct PlatesBenchScene {
 
   ~PlatesBenchScene() { scene->release(); }
 
+  // The view held from now on: the camera stands still in it (the pull-back's own speed is undone
+  // before every update).
+  void hold(std::int64_t view) {
+    platesMode = view == kPlatesForm;
+    scene->shotIndex = view == kPullBack ? Plates::kPullBackShot : 0;
+    heldProgress = view == kPullBack ? kPullBackProgress : openingProgress;
+  }
+
   // The clocks one frame on, then the scene's update.
   void advance() {
+    if (heldProgress) {
+      platesCameraSpeed = 0.0f;
+      platesShotProgress = *heldProgress;
+    }
     for (Timer* timer : {&globalTimer, &sceneTimer}) {
       timer->delta = kFrame;
       timer->total += kFrame;
@@ -63,6 +82,8 @@ struct PlatesBenchScene {
 
   GBuffer gBuffer;
   std::unique_ptr<Plates> scene;
+  float openingProgress = 0.0f;
+  std::optional<float> heldProgress;  // none while the opening shot plays
   BareFullScreenPass fullScreen;
   std::unique_ptr<TextureReadback> backBufferReadback;
   std::unique_ptr<TextureReadback> litReadback;
@@ -77,7 +98,7 @@ void BareFullScreenPass(benchmark::State& state) {
 BENCHMARK(BareFullScreenPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PlatesFrame(benchmark::State& state) {
-  platesMode = state.range(0) != 0;
+  bench->hold(state.range(0));
   const double floor = bench->fullScreen.mean();
   double total = 0.0;
   for (auto _ : state) {
@@ -93,10 +114,10 @@ void PlatesFrame(benchmark::State& state) {
   state.counters["fps"] = 1.0 / frame;
   state.counters["overFullScreen"] = frame / floor;
 }
-BENCHMARK(PlatesFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlatesFrame)->Arg(kPlainForm)->Arg(kPlatesForm)->Arg(kPullBack)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PlatesPasses(benchmark::State& state) {
-  platesMode = state.range(0) != 0;
+  bench->hold(state.range(0));
   Plates& scene = *bench->scene;
   const GBuffer& gBuffer = bench->gBuffer;
   const char* const names[] = {"updateMs", "gBufferMs", "lightsMs", "imageLightingMs", "dustMs", "postMs"};
@@ -132,7 +153,7 @@ void PlatesPasses(benchmark::State& state) {
   for (std::size_t pass = 0; pass < std::size(names); ++pass) state.counters[names[pass]] = sums[pass] / iterations * 1e3;
   state.counters["syncMs"] = sync / iterations * 1e3;
 }
-BENCHMARK(PlatesPasses)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlatesPasses)->Arg(kPlainForm)->Arg(kPlatesForm)->Arg(kPullBack)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
