@@ -1,8 +1,10 @@
 // entries: mainVS:vs mainGS:gs mainPS:ps
 // Particles as soft round sprites: each point becomes a camera-facing quad in view space of
-// its size times gSize, shaded with its colour and faded to the rim. Far away a particle is
-// seen through the air between as haze: from kHazeNear to kHazeFar view units it widens by up to
-// kHazeGrowth into a faint glow with a long soft falloff.
+// its size times gSize, shaded with its colour and faded to the rim, its alpha the opacity.
+// Far away a particle is seen through the air between as haze: from kHazeNear to kHazeFar view
+// units it widens into a faint glow with a long soft falloff, whose area its alpha sets (up to
+// kHazeGrowth times its size across), so that a mote's glow swells and shrinks as it fades in
+// and out.
 
 cbuffer Sprites : register(b0) {
   float4x4 gWorldView;
@@ -32,8 +34,8 @@ struct SpriteCorner {
 // Nearer than kHazeNear a sprite is its size exactly.
 static const float kHazeNear = 64.0;
 static const float kHazeFar = 144.0;
-// The far glow's size against the particle's, and its opacity.
-static const float kHazeGrowth = 44.0;
+// The far glow's largest size against the particle's, and its opacity.
+static const float kHazeGrowth = 36.0;
 static const float kHazeOpacity = 0.025;
 
 SpriteCentre mainVS(VertexIn input) {
@@ -49,18 +51,18 @@ void mainGS(point SpriteCentre input[1], inout TriangleStream<SpriteCorner> stre
   const float2 corners[4] = {float2(-1.0, 1.0), float2(1.0, 1.0), float2(-1.0, -1.0), float2(1.0, -1.0)};
   const float4 centre = input[0].viewPosition;
   const float haze = smoothstep(kHazeNear, kHazeFar, centre.z);
-  const float2 halfSize = 0.5 * input[0].size * lerp(1.0, kHazeGrowth, haze) * gSize;
-  // The quad stays at the centre's depth: a sprite wholly outside the view (behind the camera
-  // among them) makes no vertices.
+  const float glowGrowth = kHazeGrowth * sqrt(saturate(input[0].color.a));
+  const float2 halfSize = 0.5 * input[0].size * lerp(1.0, glowGrowth, haze) * gSize;
+  // The quad stays at the centre's depth, so its corners are the centre's clip position moved
+  // across by the projection's scales; a sprite wholly outside the view (behind the camera among
+  // them) makes no vertices.
   const float4 clip = mul(centre, gProj);
-  const float2 reach = abs(halfSize * float2(gProj[0][0], gProj[1][1]));
-  if (clip.z < 0.0 || clip.z > clip.w || any(abs(clip.xy) - reach > clip.w)) return;
+  const float2 reach = halfSize * float2(gProj[0][0], gProj[1][1]);
+  if (clip.z < 0.0 || clip.z > clip.w || any(abs(clip.xy) - abs(reach) > clip.w)) return;
   [unroll]
   for (int i = 0; i < 4; ++i) {
     SpriteCorner output;
-    float4 viewPosition = centre;
-    viewPosition.xy += corners[i] * halfSize;
-    output.position = mul(viewPosition, gProj);
+    output.position = clip + float4(corners[i] * reach, 0.0, 0.0);
     output.color = input[0].color;
     output.corner = corners[i];
     output.haze = haze;
@@ -70,7 +72,6 @@ void mainGS(point SpriteCentre input[1], inout TriangleStream<SpriteCorner> stre
 
 float4 mainPS(SpriteCorner input) : SV_Target {
   const float rim = saturate(1.0 - dot(input.corner, input.corner));
-  // The near sprite's falloff, rim^2; the glow's, faint and longer, rim^3.
-  const float falloff = rim * rim * lerp(1.0, kHazeOpacity * rim, input.haze);
-  return float4(input.color.rgb, input.color.a * falloff);
+  // The near sprite's falloff, rim^2, times its alpha; the glow's, faint and longer, rim^3.
+  return float4(input.color.rgb, rim * rim * lerp(input.color.a, kHazeOpacity * rim, input.haze));
 }

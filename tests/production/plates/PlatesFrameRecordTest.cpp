@@ -220,7 +220,7 @@ TEST_F(PlatesFrame, TheDustLiesOverThePictureAsAFaintHaze) {
     ++touched;
     added += change;
   }
-  EXPECT_GT(touched, width() * height() / 20);
+  EXPECT_GT(touched, width() * height() / 25);
   EXPECT_LT(added / std::max(touched, 1), kFaintHaze);
 }
 
