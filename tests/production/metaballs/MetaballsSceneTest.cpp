@@ -280,7 +280,7 @@ TEST_F(MetaballsScene, TheCloudDriftsOnTheGlobalClockAndEveryStepRebuildsLinesAn
   EXPECT_NE(scene->cloud.particles[7].position.x, stepped.x);
 }
 
-TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesAtThisUpdatesPositions) {
+TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesOverTheSkyAtThisUpdatesPositions) {
   const auto scene = initialisedScene();
   // Face 0 looks along +x with up +y: the pair 6 units out, in one grid cell, lands as a
   // vertical line from row 444 to row 495 of the face with a sprite at each end (z = -0.0059
@@ -298,8 +298,10 @@ TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesAtThisUpdatesPositions) {
   EXPECT_NE(line, at(withoutPair, 512, 470));
   EXPECT_GT((line >> 16) & 0xFF, 0xF0u) << "the line's bright blue";
   EXPECT_GT(line & 0xFF, 0xA0u);
-  // Beside the line, within the upper sprite: whiter than the sky behind it.
-  EXPECT_GT(at(withPair, 514, 444) & 0xFF, (at(withoutPair, 514, 444) & 0xFF) + 8);
+  // Beside the line, within the upper sprite: whiter than the sky behind it. The sprites blend
+  // without writing depth, so the capture draws the sky first; a sky drawn after them would
+  // cover them (the lines, which write depth, would stay).
+  EXPECT_GT(at(withPair, 514, 444) & 0xFF, (at(withoutPair, 514, 444) & 0xFF) + 8) << "the sprite over the sky";
   // Away from the pair the face is the same sky.
   EXPECT_EQ(at(withPair, 100, 900), at(withoutPair, 100, 900));
 }
