@@ -6,7 +6,8 @@
 // move apart; the necks thin as gEffectTime rises, and the balls sway with gGlobalTime. The
 // vertex stage samples the field at the cell's eight corners; the geometry stage picks the
 // case's triangles from the tables and puts each vertex on its edge where the field crosses the
-// threshold; the pixel stage takes the normal from the field's gradient.
+// threshold; the pixel stage takes the normal from the gradient of the same field, its fade
+// before the grid's faces included, so a ball cut by a face shows a flat cap.
 //
 // Every stage runs its code for a whole batch of lanes under masks, conditions and loops
 // included (a loop's first pass always runs), so the work is kept straight-line and shared.
@@ -110,21 +111,43 @@ void fiveBalls(out Ball balls[kBalls]) {
   for (int b = 0; b < kBalls; ++b) balls[b] = ballOf(b);
 }
 
-// (1 - d^2 / r^2)^3 inside the radius, zero outside: scale is 1 / r^2.
+// 1 - d^2 / r^2 inside the radius, zero outside: scale is 1 / r^2.
+float kernelBase(float distanceSquared, float scale) {
+  return saturate(1.0 - distanceSquared * scale);
+}
+
+// The kernel is the cube of its base.
 float kernel(float distanceSquared, float scale) {
-  const float k = saturate(1.0 - distanceSquared * scale);
+  const float k = kernelBase(distanceSquared, scale);
   return k * k * k;
 }
 
-// d(kernel)/d(p) for the offset p - q from the nearest point q.
-float3 kernelGradient(float3 offset, float scale) {
-  const float k = saturate(1.0 - dot(offset, offset) * scale);
-  return -6.0 * scale * k * k * offset;
+// The field and its gradient at a point.
+struct FieldSample {
+  float value;
+  float3 gradient;
+};
+
+// Adds the kernel for the offset p - q from the nearest point q, and its gradient in p.
+void addKernel(float3 offset, float scale, inout FieldSample sum) {
+  const float k = kernelBase(dot(offset, offset), scale);
+  sum.value += k * k * k;
+  sum.gradient += -6.0 * scale * k * k * offset;
 }
 
 float borderFade(float3 p) {
   const float3 a = abs(p);
   return saturate((0.5 - max(a.x, max(a.y, a.z))) / kBorderFade);
+}
+
+// The fade falls across its band along the normal of the nearest face (of both where two meet)
+// and is flat elsewhere.
+float3 borderFadeGradient(float3 p) {
+  const float3 a = abs(p);
+  const float nearest = max(a.x, max(a.y, a.z));
+  const float ramp = (0.5 - nearest) / kBorderFade;
+  const float inBand = step(0.0, ramp) * step(ramp, 1.0);
+  return (-inBand / kBorderFade) * sign(p) * step(nearest, a);
 }
 
 // Each ball's kernel and its arm's (the segment from the middle to the centre), the distances
@@ -144,14 +167,18 @@ float field(float3 p, Ball balls[kBalls]) {
   return sum * borderFade(p);
 }
 
+// The gradient of the field above, its fade included: the fade's own slope is what flattens
+// the caps where the surface meets the grid's faces.
 float3 fieldGradient(float3 p, Ball balls[kBalls]) {
-  float3 sum = 0.0;
+  FieldSample sum;
+  sum.value = 0.0;
+  sum.gradient = 0.0;
   [unroll]
   for (int i = 0; i < kBalls; ++i) {
-    const float3 toArm = p - balls[i].centre * saturate(dot(p, balls[i].centre) * balls[i].armAlong);
-    sum += kernelGradient(p - balls[i].centre, balls[i].ballScale) + kernelGradient(toArm, balls[i].armScale);
+    addKernel(p - balls[i].centre, balls[i].ballScale, sum);
+    addKernel(p - balls[i].centre * saturate(dot(p, balls[i].centre) * balls[i].armAlong), balls[i].armScale, sum);
   }
-  return sum;
+  return sum.gradient * borderFade(p) + sum.value * borderFadeGradient(p);
 }
 
 GridCell mainVS(GridPoint input) {

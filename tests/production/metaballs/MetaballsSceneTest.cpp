@@ -343,6 +343,38 @@ TEST_F(MetaballsScene, TheSurfaceExistsAndClosesRoundTwoMergingBalls) {
   EXPECT_TRUE(covered(picture[static_cast<std::size_t>(height() / 2 * width() + static_cast<int>(column(0.3f, 0)))]));
 }
 
+TEST_F(MetaballsScene, WhereTheSurfaceMeetsAGridFaceItsCapFacesOutOfThatFace) {
+  const auto scene = initialisedScene();
+  // Every centre on the grid's +x face (0.5 in grid space, 1.5 in the world): the field fades
+  // to nothing before the face, so the body ends there in a flat cap, seen here from outside.
+  Metaballs::PiecePoses poses = scene->piecePoses(0.0f);
+  for (Vector4& centre : poses.centres) centre = {0.5f, 0.0f, 0.0f, 1.0f / 3.0f};
+  const Vector4 capMiddle{1.5f, 0.0f, 0.0f, 0.0f};
+  scene->camera.lookAt({4.5f, 0.0f, 0.0f, 0.0f}, capMiddle, {0.0f, 1.0f, 0.0f, 0.0f});
+  scene->camera.updateProjection(width(), height());
+  const auto picture = surfacePicture(*scene, poses, 0.0f);
+
+  // Within 0.2 world units of the cap's middle, well inside its rim, the view normal points
+  // back at the eye along the face's normal; the round body behind would tilt it sideways.
+  Matrix4 viewProjection;
+  scene->camera.viewProjection(viewProjection);
+  const Vector4 rim = Vector4{0.0f, 0.2f, 0.0f, 1.0f} + capMiddle;
+  const Vector4 clip = rim * viewProjection;
+  const float radius = clip.y / clip.w * 0.5f * static_cast<float>(height());
+  int cap = 0, facing = 0;
+  for (int y = 0; y < height(); ++y)
+    for (int x = 0; x < width(); ++x) {
+      const float dx = static_cast<float>(x - width() / 2) + 0.5f, dy = static_cast<float>(y - height() / 2) + 0.5f;
+      const auto& texel = picture[static_cast<std::size_t>(y * width() + x)];
+      if (dx * dx + dy * dy > radius * radius || !covered(texel)) continue;
+      ++cap;
+      facing += texel[2] < -0.95f;
+    }
+  EXPECT_GT(radius, 10.0f);
+  EXPECT_GT(cap, 3 * static_cast<int>(radius * radius)) << "the cap covers the middle";
+  EXPECT_EQ(facing, cap) << "cap texels facing the eye";
+}
+
 TEST_F(MetaballsScene, TheSurfaceMovesWithTheClockAndThePiecesDriftApartWithTheEase) {
   const auto scene = initialisedScene();
   lookFromFront(*scene);
