@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <sstream>
 #include <string>
@@ -164,6 +165,19 @@ inline int texelsOutside(const std::vector<std::array<float, 4>>& texels, float 
         break;
       }
   return outside;
+}
+
+// The frame drawn again is the same picture (it carries nothing over from the frame before),
+// and the lit targets, read as four floats a texel, hold only finite texels below the limit.
+// Gives the picture.
+inline std::vector<std::uint32_t> expectSteadyFiniteFrame(
+    const std::function<std::vector<std::uint32_t>()>& drawFrame,
+    const std::function<std::vector<std::array<float, 4>>(GpuResource*)>& readTexels,
+    std::initializer_list<GpuResource*> litTargets) {
+  std::vector<std::uint32_t> picture = drawFrame();
+  EXPECT_EQ(drawFrame(), picture) << "the same frame drawn again is the same picture";
+  for (GpuResource* target : litTargets) EXPECT_EQ(texelsOutside(readTexels(target), kLitTexelLimit), 0);
+  return picture;
 }
 
 inline int differingTexels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
