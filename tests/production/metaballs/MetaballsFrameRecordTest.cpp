@@ -31,6 +31,7 @@ constexpr std::uint32_t kSeed = 4242;
 constexpr double kSectionStart = 89.526458;  // music time, on the global clock
 constexpr double kSceneTime = 11.0;  // the ease at 0.875
 constexpr double kFrame = 1.0 / 60.0;
+constexpr auto kCaptureFaces = static_cast<std::size_t>(CubeCamera::kFaceCount);
 
 const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
                                                   "G-buffer texture 3"};
@@ -131,8 +132,8 @@ TEST_F(MetaballsFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
 
   std::vector<ConstantRow> rows;
   // The six faces' views from the centre with the cube's projection, then the scene camera's.
-  for (std::size_t i = 0; i <= CubeCamera::kFaceCount; ++i) {
-    const bool face = i < CubeCamera::kFaceCount;
+  for (std::size_t i = 0; i <= kCaptureFaces; ++i) {
+    const bool face = i < kCaptureFaces;
     const Matrix4 drawView = face ? scene->cubeCamera.faceViews[i] : view;
     const Matrix4& drawProjection = face ? scene->cubeCamera.projection : projection;
     rows.push_back({"basemainVS", i, &skyConstants, "gWorldViewProj", drawView * drawProjection});
@@ -240,10 +241,10 @@ TEST_F(MetaballsFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
     parts.push_back({"pass " + std::to_string(pass) + " (" + target + ")",
                      [pass](std::size_t index, const FrameRecorder::DrawRecord&) { return index == pass; }});
   }
-  const auto faces = static_cast<std::size_t>(CubeCamera::kFaceCount);
-  auto draws = [faces](const std::string& what, bool captured, const std::string& programs) {
+  // The capture's passes come first, one a face.
+  auto draws = [](const std::string& what, bool captured, const std::string& programs) {
     return Part{what, [=](std::size_t pass, const FrameRecorder::DrawRecord& draw) {
-                  return (pass < faces) == captured && programsOf(draw) == programs;
+                  return (pass < kCaptureFaces) == captured && programsOf(draw) == programs;
                 }};
   };
   for (const auto& [what, programs] :

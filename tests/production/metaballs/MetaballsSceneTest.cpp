@@ -293,7 +293,7 @@ TEST_F(MetaballsScene, TheCubeShowsTheCloudAndItsLinesOverTheSkyAtThisUpdatesPos
   const auto withoutPair = readRgba8(scene->cubeCamera.colorCube.get());
 
   const int edge = 1024;
-  auto at = [edge](const std::vector<std::uint32_t>& texels, int x, int y) { return texels[y * edge + x]; };
+  auto at = [](const std::vector<std::uint32_t>& texels, int x, int y) { return texels[y * edge + x]; };
   const std::uint32_t line = at(withPair, 512, 470);
   EXPECT_NE(line, at(withoutPair, 512, 470));
   EXPECT_GT((line >> 16) & 0xFF, 0xF0u) << "the line's bright blue";
