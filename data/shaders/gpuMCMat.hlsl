@@ -6,7 +6,8 @@
 // move apart; the necks thin as gEffectTime rises, and the balls sway with gGlobalTime. The
 // vertex stage samples the field at the cell's eight corners; the geometry stage picks the
 // case's triangles from the tables and puts each vertex on its edge where the field crosses the
-// threshold; the pixel stage takes the normal from the field's gradient.
+// threshold; the pixel stage takes the normal from the gradient of the same field, its fade
+// before the grid's faces included, so a ball cut by a face shows a flat cap.
 //
 // Every stage runs its code for a whole batch of lanes under masks, conditions and loops
 // included (a loop's first pass always runs), so the work is kept straight-line and shared.
@@ -110,16 +111,11 @@ void fiveBalls(out Ball balls[kBalls]) {
   for (int b = 0; b < kBalls; ++b) balls[b] = ballOf(b);
 }
 
-// (1 - d^2 / r^2)^3 inside the radius, zero outside: scale is 1 / r^2.
-float kernel(float distanceSquared, float scale) {
-  const float k = saturate(1.0 - distanceSquared * scale);
-  return k * k * k;
-}
-
-// d(kernel)/d(p) for the offset p - q from the nearest point q.
-float3 kernelGradient(float3 offset, float scale) {
-  const float k = saturate(1.0 - dot(offset, offset) * scale);
-  return -6.0 * scale * k * k * offset;
+// 1 - d^2 / r^2 inside the radius, zero outside (scale is 1 / r^2); the kernel is its cube. No
+// clamp at 1: d^2 is never negative but by rounding at the centre, where the base is then a hair
+// over 1.
+float kernelBase(float distanceSquared, float scale) {
+  return max(1.0 - distanceSquared * scale, 0.0);
 }
 
 float borderFade(float3 p) {
@@ -127,31 +123,61 @@ float borderFade(float3 p) {
   return saturate((0.5 - max(a.x, max(a.y, a.z))) / kBorderFade);
 }
 
+// The fade falls across its band along the normal of the nearest face (of both where two meet)
+// and is flat elsewhere.
+float3 borderFadeGradient(float3 p) {
+  const float3 a = abs(p);
+  const float nearest = max(a.x, max(a.y, a.z));
+  const float ramp = (0.5 - nearest) / kBorderFade;
+  const float inBand = step(0.0, ramp) * step(ramp, 1.0);
+  return (-inBand / kBorderFade) * sign(p) * step(nearest, a);
+}
+
+// The unfaded sum of the kernels at a point, and its gradient as -6 (weights p - points): each
+// kernel's gradient is -6 scale k^2 (p - q), q its nearest point (the centre c, or s c on the arm).
+struct FieldSample {
+  float value;
+  float weights;
+  float3 points;
+};
+
 // Each ball's kernel and its arm's (the segment from the middle to the centre), the distances
 // from p's products with the centre: |p - c|^2 = |p|^2 - 2 p.c + |c|^2, and with s the nearest
-// point's share of the arm, |p - s c|^2 = |p|^2 + s (s |c|^2 - 2 p.c).
-float field(float3 p, Ball balls[kBalls]) {
+// point's share of the arm, |p - s c|^2 = |p|^2 + s (s |c|^2 - 2 p.c). What a stage does not
+// use of the sample, the compiler drops.
+FieldSample sampleField(float3 p, Ball balls[kBalls]) {
   const float pSquared = dot(p, p);
-  float sum = 0.0;
+  FieldSample sample;
+  sample.value = 0.0;
+  sample.weights = 0.0;
+  sample.points = 0.0;
   [unroll]
   for (int i = 0; i < kBalls; ++i) {
     const float pc = dot(p, balls[i].centre);
     const float share = saturate(pc * balls[i].armAlong);
     const float toBall = pSquared - 2.0 * pc + balls[i].centreSquared;
     const float toArm = pSquared + share * (share * balls[i].centreSquared - 2.0 * pc);
-    sum += kernel(toBall, balls[i].ballScale) + kernel(toArm, balls[i].armScale);
+    const float ball = kernelBase(toBall, balls[i].ballScale);
+    const float arm = kernelBase(toArm, balls[i].armScale);
+    sample.value += ball * ball * ball + arm * arm * arm;
+    const float ballWeight = balls[i].ballScale * ball * ball;
+    const float armWeight = balls[i].armScale * arm * arm;
+    sample.weights += ballWeight + armWeight;
+    sample.points += (ballWeight + armWeight * share) * balls[i].centre;
   }
-  return sum * borderFade(p);
+  return sample;
 }
 
+// The field the surface is extracted from.
+float field(float3 p, Ball balls[kBalls]) {
+  return sampleField(p, balls).value * borderFade(p);
+}
+
+// Its gradient, the fade included: the fade's own slope is what flattens the caps where the
+// surface meets the grid's faces.
 float3 fieldGradient(float3 p, Ball balls[kBalls]) {
-  float3 sum = 0.0;
-  [unroll]
-  for (int i = 0; i < kBalls; ++i) {
-    const float3 toArm = p - balls[i].centre * saturate(dot(p, balls[i].centre) * balls[i].armAlong);
-    sum += kernelGradient(p - balls[i].centre, balls[i].ballScale) + kernelGradient(toArm, balls[i].armScale);
-  }
-  return sum;
+  const FieldSample sample = sampleField(p, balls);
+  return (-6.0 * borderFade(p)) * (sample.weights * p - sample.points) + sample.value * borderFadeGradient(p);
 }
 
 GridCell mainVS(GridPoint input) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <sstream>
 #include <string>
@@ -128,19 +129,21 @@ inline void expectPostQueue(const FrameRecorder& recorder, std::span<const PostE
 
 // A constant a draw found written since the draw before: the n-th draw (from 0) of the program
 // with the vertex stage key, the buffer, the variable and its value as the scene computes it
-// (a matrix before its transposition).
+// (a matrix before its transposition), and for an array of vectors the element.
 struct ConstantRow {
   std::string vertexProgram;
   std::size_t draw = 0;
   const ConstantBuffer* buffer = nullptr;
   const char* variable = nullptr;
   std::variant<float, Vector4, Matrix4> value;
+  std::size_t element = 0;
 };
 
 inline void expectConstants(const FrameRecorder& recorder, const std::vector<ConstantRow>& rows,
                             float tolerance = 1e-5f) {
   for (const ConstantRow& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.vertexProgram << " draw " << row.draw << " " << row.variable);
+    SCOPED_TRACE(testing::Message() << row.vertexProgram << " draw " << row.draw << " " << row.variable << "["
+                                    << row.element << "]");
     const std::vector<const FrameRecorder::DrawRecord*> draws = recorder.drawsOf(row.vertexProgram);
     ASSERT_LT(row.draw, draws.size());
     const FrameRecorder::Constants* written = draws[row.draw]->writtenTo(*row.buffer);
@@ -148,7 +151,7 @@ inline void expectConstants(const FrameRecorder& recorder, const std::vector<Con
     if (const float* scalar = std::get_if<float>(&row.value)) {
       EXPECT_NEAR(written->scalar(row.variable), *scalar, tolerance);
     } else if (const Vector4* vector = std::get_if<Vector4>(&row.value)) {
-      const Vector4 got = written->vector(row.variable);
+      const Vector4 got = written->vector(row.variable, row.element);
       const float gotValues[] = {got.x, got.y, got.z, got.w};
       const float wantValues[] = {vector->x, vector->y, vector->z, vector->w};
       for (int i = 0; i < 4; ++i) EXPECT_NEAR(gotValues[i], wantValues[i], tolerance) << "component " << i;
@@ -173,6 +176,19 @@ inline int texelsOutside(const std::vector<std::array<float, 4>>& texels, float 
         break;
       }
   return outside;
+}
+
+// The frame drawn again is the same picture (it carries nothing over from the frame before),
+// and the lit targets, read as four floats a texel, hold only finite texels below the limit.
+// Gives the picture.
+inline std::vector<std::uint32_t> expectSteadyFiniteFrame(
+    const std::function<std::vector<std::uint32_t>()>& drawFrame,
+    const std::function<std::vector<std::array<float, 4>>(GpuResource*)>& readTexels,
+    std::initializer_list<GpuResource*> litTargets) {
+  std::vector<std::uint32_t> picture = drawFrame();
+  EXPECT_EQ(drawFrame(), picture) << "the same frame drawn again is the same picture";
+  for (GpuResource* target : litTargets) EXPECT_EQ(texelsOutside(readTexels(target), kLitTexelLimit), 0);
+  return picture;
 }
 
 inline int differingTexels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {

@@ -40,10 +40,12 @@ Matrix4 FrameRecorder::Constants::matrix(const char* name) const {
   return transposed.transposed();
 }
 
-Vector4 FrameRecorder::Constants::vector(const char* name) const {
+Vector4 FrameRecorder::Constants::vector(const char* name, std::size_t element) const {
   const std::vector<std::uint8_t> stored = variable(name);
   Vector4 value;
-  std::memcpy(&value, stored.data(), std::min(stored.size(), sizeof value));
+  const std::size_t offset = element * sizeof value;
+  if (offset < stored.size())
+    std::memcpy(&value, stored.data() + offset, std::min(stored.size() - offset, sizeof value));
   return value;
 }
 

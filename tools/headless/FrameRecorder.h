@@ -35,7 +35,8 @@ public:
 
     // A matrix variable as the program reads it (setMatrix writes the transpose).
     Matrix4 matrix(const char* name) const;
-    Vector4 vector(const char* name) const;
+    // Element i of a vector (or an array of them: 16 bytes apart, as constant buffers pack them).
+    Vector4 vector(const char* name, std::size_t element = 0) const;
     float scalar(const char* name) const;
     // The variable's bytes; a name the buffer does not declare fails the test and gives none.
     std::vector<std::uint8_t> variable(const char* name) const;
