@@ -96,19 +96,46 @@ float smithVisibility(float nl, float nv, float alpha) {
   return 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
 }
 
+// A light is a small sphere, not a point: a point or line light of radius kLightSourceRadius
+// (world units), a directional light a disc whose radius subtends kDirectionalSourceAngle.
+static const float kLightSourceRadius = 0.1;
+static const float kDirectionalSourceAngle = 0.01;
+
+// The GGX alpha of the highlight of a light whose radius subtends sourceAngle (radians): the
+// surface's own, widened by half that angle as the reflection of a sphere is by its size. The
+// lobe stays normalised, so on a mirror-smooth surface the light is a small disc of bounded
+// peak, not a point a hundred thousand times as bright as the light.
+float highlightAlpha(float roughness, float sourceAngle) {
+  return min(roughness * roughness + 0.5 * sourceAngle, 1.0);
+}
+
+// What one lighting program adds to a texel rises as computed up to kLightKnee and then bends
+// smoothly toward kLightCeiling, which it never passes: however bright a light or sharp its
+// highlight, the few contributions a lit texel sums stay far inside the half-float range (the
+// tone mapping shows everything above the knee as white). Scaled as a whole, keeping the hue.
+static const float kLightKnee = 256.0;
+static const float kLightCeiling = 1024.0;
+
+float3 boundedLight(float3 light) {
+  const float peak = max(max(max(light.r, light.g), light.b), kLightKnee);
+  const float span = kLightCeiling - kLightKnee;
+  const float bent = kLightKnee + span * (1.0 - exp((kLightKnee - peak) / span));
+  return light * (bent / peak);
+}
+
 // Outgoing radiance toward the eye for light of the given radiance arriving from direction
-// toLight (unit): Lambert diffuse plus GGX specular.
-float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 radiance) {
+// toLight (unit) from a source sourceAngle wide: Lambert diffuse plus GGX specular, bounded.
+float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 radiance, float sourceAngle) {
   const float3 toEye = normalize(eye - s.position);
   const float3 halfway = normalize(toLight + toEye);
   const float nl = saturate(dot(s.normal, toLight));
   const float nv = max(dot(s.normal, toEye), 1e-4);
   const float nh = saturate(dot(s.normal, halfway));
-  const float alpha = s.roughness * s.roughness;
+  const float alpha = highlightAlpha(s.roughness, sourceAngle);
   const float3 fresnel = fresnelSchlick(s.f0, dot(halfway, toEye));
   const float3 specular = fresnel * ggxDistribution(nh, alpha) * smithVisibility(nl, nv, alpha);
   const float3 diffuse = (1.0 - fresnel) * s.diffuseColor / kPi;
-  return (diffuse + specular) * radiance * nl;
+  return boundedLight((diffuse + specular) * radiance * nl);
 }
 
 // The light volumes: the unit 6-segment sphere, which the light passes scale by twice the
@@ -141,7 +168,7 @@ float3 shadePoint(float2 pixel, float4x4 invViewProj, float4x4 invView, float3 e
   const Surface s = readSurfaceAt(pixel, position, invView);
   if (!s.lit) discard;
   const float3 radiance = color * brightness * radiusFalloff(distance, radius);
-  return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance);
+  return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance, kLightSourceRadius / max(distance, 1e-6));
 }
 
 // Low-discrepancy point i of count in the unit square.

@@ -62,6 +62,11 @@ GBufferOut PS(PixelIn input) {
 }
 )";
 
+// What one lighting program adds to a texel rises as computed up to the knee and then bends
+// toward the bound, which it never passes.
+inline constexpr float kLightingProgramKnee = 256.0f;
+inline constexpr float kLightingProgramBound = 1024.0f;
+
 struct Material {
   Vector4 baseColor{0.8f, 0.8f, 0.8f, 0.0f};
   Vector4 specularColor{0.04f, 0.04f, 0.04f, 0.0f};
