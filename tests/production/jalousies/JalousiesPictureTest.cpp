@@ -22,6 +22,11 @@ bool hasNormal(const std::array<float, 4>& normalDepth) {
 
 float brightness(const std::array<float, 4>& texel) { return texel[0] + texel[1] + texel[2]; }
 
+constexpr float kRoughness = 0.03f;
+// The ring program's widening of alpha squared is at most 0.04: (0.03^4 + 0.04)^(1/4).
+const float kMostWidenedRoughness = std::pow(std::pow(kRoughness, 4.0f) + 0.04f, 0.25f);
+constexpr float kWidenedRoughness = 0.1f;
+
 class JalousiesPicture : public JalousiesTest {
 protected:
   // One frame at the scene time; the G-buffer's normals and emissive, and the lit image.
@@ -134,6 +139,7 @@ TEST_F(JalousiesPicture, RingsAndLampArePolishedNearWhiteMetalAndOnlyTheLampEmit
   const Texels specular = readHalf4(gBuffer().textures[2].get());
   int rings = 0;
   int lamp = 0;
+  int widened = 0;
   for (std::size_t i = 0; i < normals.size(); ++i) {
     if (!hasNormal(normals[i])) continue;
     const bool emits = brightness(emissive[i]) > 0.0f;
@@ -144,15 +150,23 @@ TEST_F(JalousiesPicture, RingsAndLampArePolishedNearWhiteMetalAndOnlyTheLampEmit
       EXPECT_NEAR(base[i][c], 0.99f, 1e-3f);
       EXPECT_NEAR(specular[i][c], 0.01f, 1e-3f);
     }
-    EXPECT_NEAR(base[i][3], 0.99f, 1e-3f);      // metalness
-    EXPECT_NEAR(specular[i][3], 0.03f, 1e-3f);  // roughness
+    EXPECT_NEAR(base[i][3], 0.99f, 1e-3f);  // metalness
+    // The roughness: the lamp's is the material's; a ring's is widened by how far its tube's
+    // normal turns across the texel, up to the widening's cap.
     if (emits) {
+      EXPECT_NEAR(specular[i][3], kRoughness, 1e-3f);
       EXPECT_NEAR(emissive[i][0], jalousiesLightColour.x, 2e-3f);
+    } else {
+      EXPECT_GE(specular[i][3], kRoughness - 1e-3f);
+      EXPECT_LE(specular[i][3], kMostWidenedRoughness + 1e-3f);
+      widened += specular[i][3] > kWidenedRoughness;
     }
     if (HasFailure()) break;
   }
   EXPECT_GT(rings, width() * height() / 50);
   EXPECT_GT(lamp, 20);
+  // The far rings, a texel or two across, turn their whole half round within a texel.
+  EXPECT_GT(widened, rings / 4);
 }
 
 TEST_F(JalousiesPicture, TheSkyShowsItsRedTintWhereNothingIsDrawn) {
