@@ -1,6 +1,6 @@
 // The scene's frames read back at the small size: the rings as thin lit lines that bend with
-// the clock, the lamp's emissive following the flash, the red sky behind everything, and the
-// particle pass.
+// the clock and are as thick as their scale near the eye, the lamp's emissive following the
+// flash, the red sky behind everything, and the particle pass.
 
 #include "engine/Context.h"
 #include "engine/RenderTargetSet.h"
@@ -95,6 +95,37 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   int changed = 0;
   for (std::size_t i = 0; i < atZero.size(); ++i) changed += atZero[i] != atTwo[i];
   EXPECT_GT(changed, covered / 4);
+}
+
+TEST_F(JalousiesPicture, NearTheEyeTheTubesAreAsThickAsTheirScaleSays) {
+  // Close to the rings the tubes are wider than their least size on screen, and a run of ring
+  // texels down a column is about a tube's diameter (gScale.y twice) seen at its depth.
+  constexpr float kTubeRadius = 0.02f;
+  constexpr float kNearDepth = 5.0f;  // the front rings, where the least size is under half the radius
+  scene->camera.lookAt({0.0f, 0.0f, -8.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  frameAt(0.0);
+  const std::vector<bool> rings = ringMask();
+  const float pixelsPerUnitAtDepthOne = scene->camera.projection.m[1][1] * static_cast<float>(height()) / 2.0f;
+  std::vector<float> ratios;
+  for (int x = 0; x < width(); x += 4) {
+    int run = 0;
+    for (int y = 0; y <= height(); ++y) {
+      if (y < height() && rings[static_cast<std::size_t>(y * width() + x)]) {
+        ++run;
+        continue;
+      }
+      const float depth = run > 0 ? normals[static_cast<std::size_t>((y - 1 - run / 2) * width() + x)][3] : 0.0f;
+      if (run > 0 && depth < kNearDepth)
+        ratios.push_back(static_cast<float>(run) * depth / (2.0f * kTubeRadius * pixelsPerUnitAtDepthOne));
+      run = 0;
+    }
+  }
+  ASSERT_GT(ratios.size(), 100u);
+  // Runs across a slanting tube are longer than its diameter.
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  const float median = ratios[ratios.size() / 2];
+  EXPECT_GT(median, 0.8f);
+  EXPECT_LT(median, 1.5f);
 }
 
 TEST_F(JalousiesPicture, AFlashBrightensThePointLightAndTheLampsEmissiveFollowsIt) {
