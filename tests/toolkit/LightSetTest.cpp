@@ -187,7 +187,8 @@ TEST_F(LightSetRendering, DirectionalLightFollowsTheAngleToTheSurface) {
 // A lamp as bright as the brightest in the production (4000) six units from polished metal of
 // roughness 0.03, the light placed where the texel sees its mirror image: however sharp the
 // highlight, each light program adds a finite value below its bound, and the highlight stays
-// bright. A case per program, and the mirror texel at the middle and near a corner.
+// bright, a small disc of the lamp's size rather than a point. A case per program, and the
+// mirror texel at the middle and near a corner.
 TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
   constexpr float kLampBrightness = 4000.0f;
   constexpr float kLampDistance = 6.0f;
@@ -195,15 +196,17 @@ TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
   fillWithWall(kWallDepth, Material{{0.99f, 0.99f, 0.99f, 0.0f}, {0.01f, 0.01f, 0.01f, 0.0f}, {}, 0.99f, 0.03f});
 
   enum class Kind { Point, Line, Directional };
+  constexpr float kHighlight = 100.0f;
   struct Case {
     const char* name;
     Kind kind;
     int x, y;
+    int highlightTexels;  // at least, brighter than kHighlight
   };
-  for (const Case& c : {Case{"point light, middle", Kind::Point, kWidth / 2, kHeight / 2},
-                        Case{"point light, corner", Kind::Point, 3, 2},
-                        Case{"line light", Kind::Line, kWidth / 2, kHeight / 2},
-                        Case{"directional light", Kind::Directional, 3, 2}}) {
+  for (const Case& c : {Case{"point light, middle", Kind::Point, kWidth / 2, kHeight / 2, 8},
+                        Case{"point light, corner", Kind::Point, 3, 2, 8},
+                        Case{"line light", Kind::Line, kWidth / 2, kHeight / 2, 8},
+                        Case{"directional light", Kind::Directional, 3, 2, 40}}) {
     SCOPED_TRACE(c.name);
     // The eye's ray to the texel's centre, reflected by the wall (normal -z), leads to the lamp.
     const Vector4 surface = scene->planePoint(c.x, c.y, kWallDepth);
@@ -235,6 +238,10 @@ TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
     }
     EXPECT_LE(brightest, kLightingProgramBound + kGrey);
     EXPECT_GT(texelOf(lit, kWidth, c.x, c.y).x, kLightingProgramKnee) << "the highlight at the mirror texel";
+    int highlight = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) highlight += texelOf(lit, kWidth, x, y).x > kHighlight;
+    EXPECT_GE(highlight, c.highlightTexels);
   }
 }
 
