@@ -189,7 +189,7 @@ TEST_F(ImageLightingRendering, AGlowFarBrighterThanAnyMaterialsStaysBrightAndBou
     ASSERT_TRUE(std::isfinite(channel));
     ASSERT_LE(channel, kLightingProgramBound);
   }
-  EXPECT_GT(texelOf(lit, kWidth, kWidth / 2, kHeight / 2).x, kLightingProgramKnee);
+  EXPECT_GT(texelOf(lit, kWidth, kWidth / 2, kHeight / 2).x, kBrightHighlight);
 }
 
 TEST_F(ImageLightingRendering, StatesAndTruncatedHalfSizeTargets) {

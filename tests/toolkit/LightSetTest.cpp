@@ -186,7 +186,7 @@ TEST_F(LightSetRendering, DirectionalLightFollowsTheAngleToTheSurface) {
 
 // A lamp as bright as the brightest in the production (4000) six units from polished metal of
 // roughness 0.03, the light placed where the texel sees its mirror image: however sharp the
-// highlight, each light program adds a finite value below its bound, and the highlight stays
+// highlight, each light program adds a finite value within its bound, and the highlight stays
 // bright, a small disc of the lamp's size rather than a point. A case per program, and the
 // mirror texel at the middle and near a corner.
 TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
@@ -237,7 +237,7 @@ TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
       brightest = std::max(brightest, channel);
     }
     EXPECT_LE(brightest, kLightingProgramBound + kGrey);
-    EXPECT_GT(texelOf(lit, kWidth, c.x, c.y).x, kLightingProgramKnee) << "the highlight at the mirror texel";
+    EXPECT_GT(texelOf(lit, kWidth, c.x, c.y).x, kBrightHighlight) << "the highlight at the mirror texel";
     int highlight = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) highlight += texelOf(lit, kWidth, x, y).x > kHighlight;

@@ -62,10 +62,10 @@ GBufferOut PS(PixelIn input) {
 }
 )";
 
-// What one lighting program adds to a texel rises as computed up to the knee and then bends
-// toward the bound, which it never passes.
-inline constexpr float kLightingProgramKnee = 256.0f;
+// What one lighting program adds to a texel at most in a channel, and a value far above the
+// tone mapping's white that a highlight held at the bound still shows.
 inline constexpr float kLightingProgramBound = 1024.0f;
+inline constexpr float kBrightHighlight = 256.0f;
 
 struct Material {
   Vector4 baseColor{0.8f, 0.8f, 0.8f, 0.0f};
