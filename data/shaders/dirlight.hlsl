@@ -22,5 +22,5 @@ float4 PS(FullScreenOut input) : SV_Target {
   const Surface s = readSurface(input.position.xy, gInvWorldViewProj, gInvView);
   if (!s.lit) return 0;
   const float3 toLight = -normalize(gLightDir.xyz);
-  return float4(shadeDirect(s, gEyePos.xyz, toLight, gLightColor.rgb), 0);
+  return float4(shadeDirect(s, gEyePos.xyz, toLight, gLightColor.rgb, 1.0, kDirectionalSourceAngle), 0);
 }

@@ -34,6 +34,22 @@ GBufferTargets packGBuffer(float3 baseColor, float metalness, float3 viewNormal,
   return output;
 }
 
+// The roughness a pixel of a curved surface shows: the material's, widened by how far the unit
+// normal turns across the pixel (its screen derivatives under a filter of a quarter pixel's
+// deviation), the widening of alpha squared at most kMaxPixelAlpha2. A highlight narrower than
+// a pixel is spread over it with its energy, instead of flickering as the surface moves.
+static const float kPixelFilterVariance = 0.0625;  // pixels squared
+static const float kMaxPixelAlpha2 = 0.04;
+
+float pixelRoughness(float roughness, float3 normal) {
+  const float3 acrossX = ddx(normal);
+  const float3 acrossY = ddy(normal);
+  const float turn = dot(acrossX, acrossX) + dot(acrossY, acrossY);
+  const float widening = min(2.0 * kPixelFilterVariance * turn, kMaxPixelAlpha2);
+  const float alpha = roughness * roughness;
+  return sqrt(sqrt(alpha * alpha + widening));
+}
+
 // The surface sample with the material of constant buffer 1, its base colour multiplied by tint.
 #define GBUFFER_MATERIAL_SAMPLE(viewNormal, viewDepth, tint)                                          \
   packGBuffer(gBaseColor.rgb * (tint), gMetalness, viewNormal, viewDepth, gSpecularMapColor.rgb, gRoughness, \

@@ -85,7 +85,7 @@ float4 PS(FullScreenOut input) : SV_Target {
   if (!s.lit) {
     // Adding nothing: discarded, which lets the rasterizer skip a group of such pixels.
     if (all(glow == 0.0)) discard;
-    return float4(glow, 0);
+    return float4(boundedLight(glow), 0);
   }
 
   const float3 toEye = normalize(gEyePos.xyz - s.position);
@@ -99,7 +99,7 @@ float4 PS(FullScreenOut input) : SV_Target {
   float size;
   const float3 diffuse =
       environmentCone(s.normal, kDiffuseSpread, environmentLevels(size) - 1.0) * s.diffuseColor;
-  return float4(diffuse + specular + glow, 0);
+  return float4(boundedLight(diffuse + specular + glow), 0);
 }
 
 // Gaussian blur of blurSource along step (uv per bloom texel) over the bloom radius (2.5 standard

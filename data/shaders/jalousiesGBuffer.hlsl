@@ -5,8 +5,10 @@
 // normal across the strip toward its edges as a tube's would, by gScale.z of a half round (less
 // than round keeps the rims of one-pixel lines from flickering). A tube is gScale.y thick
 // (radius, world units) but never thinner on screen than kMinScreenRadius of the picture's
-// half-height, so far rings stay unbroken at small sizes. gScale.x is not read; the vertex
-// normals are zero and not read either.
+// half-height, so far rings stay unbroken at small sizes. The roughness written is the
+// material's widened by the normal's turn across the pixel, so the highlight of a thin tube
+// stays on it instead of sparkling. gScale.x is not read; the vertex normals are zero and not
+// read either.
 
 #include "data/shaders/gbufferCommon.hlsli"
 
@@ -93,5 +95,6 @@ void GS(lineadj RingPoint input[4], inout TriangleStream<TubePixel> stream) {
 GBufferTargets PS(TubePixel input) {
   const float across = clamp(input.across, -1.0, 1.0) * gScale.z;
   const float3 normal = input.side * across + input.facing * sqrt(1.0 - across * across);
-  return GBUFFER_MATERIAL_SAMPLE(normal, input.viewPosition.z, 1.0);
+  return packGBuffer(gBaseColor.rgb, gMetalness, normal, input.viewPosition.z, gSpecularMapColor.rgb,
+                     pixelRoughness(gRoughness, normal), gEmissiveColor.rgb);
 }

@@ -37,26 +37,25 @@ struct Surface {
   bool lit;  // false for the background: depth 1 or no normal
 };
 
-// The world position under the pixel centre, rebuilt from the depth texture; w is 0 for the
-// background (depth 1).
+// The texture coordinates of the pixel's centre.
 float2 texelCentre(float2 pixel) {
   uint width, height;
   gBufferBase.GetDimensions(width, height);
   return pixel / float2(width, height);
 }
 
-float4 surfacePosition(float2 pixel, float4x4 invViewProj) {
-  const float2 uv = texelCentre(pixel);
+// The world position at the texel centre uv, rebuilt from the depth texture; w is 0 for the
+// background (depth 1).
+float4 surfacePosition(float2 uv, float4x4 invViewProj) {
   const float depth = depthTexture.SampleLevel(pointSampler, uv, 0);
   const float2 ndc = uv * float2(2, -2) + float2(-1, 1);
   const float4 world = mul(float4(ndc, depth, 1), invViewProj);
   if (depth >= 1.0 || world.w == 0.0) return 0;
-  return float4(world.xyz / world.w, 1);
+  return float4(world.xyz * (1.0 / world.w), 1);
 }
 
-// The G-buffer texel under the pixel centre at its surfacePosition.
-Surface readSurfaceAt(float2 pixel, float4 position, float4x4 invView) {
-  const float2 uv = texelCentre(pixel);
+// The G-buffer texel at the texel centre uv, at its surfacePosition.
+Surface readSurfaceAt(float2 uv, float4 position, float4x4 invView) {
   const float4 base = gBufferBase.SampleLevel(pointSampler, uv, 0);
   const float4 normalDepth = gBufferNormalDepth.SampleLevel(pointSampler, uv, 0);
   const float4 specular = gBufferSpecular.SampleLevel(pointSampler, uv, 0);
@@ -74,7 +73,8 @@ Surface readSurfaceAt(float2 pixel, float4 position, float4x4 invView) {
 }
 
 Surface readSurface(float2 pixel, float4x4 invViewProj, float4x4 invView) {
-  return readSurfaceAt(pixel, surfacePosition(pixel, invViewProj), invView);
+  const float2 uv = texelCentre(pixel);
+  return readSurfaceAt(uv, surfacePosition(uv, invViewProj), invView);
 }
 
 float3 fresnelSchlick(float3 f0, float cosine) {
@@ -83,32 +83,64 @@ float3 fresnelSchlick(float3 f0, float cosine) {
   return f0 + (1.0 - f0) * (x2 * x2 * x);
 }
 
-// GGX normal distribution with alpha = roughness squared.
-float ggxDistribution(float nh, float alpha) {
-  const float a2 = alpha * alpha;
-  const float d = nh * nh * (a2 - 1.0) + 1.0;
-  return a2 / (kPi * d * d);
-}
-
 // Smith-GGX visibility G / (4 n.l n.v), Schlick form with k = alpha / 2.
 float smithVisibility(float nl, float nv, float alpha) {
   const float k = alpha * 0.5;
   return 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
 }
 
-// Outgoing radiance toward the eye for light of the given radiance arriving from direction
-// toLight (unit): Lambert diffuse plus GGX specular.
-float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 radiance) {
+// The GGX normal distribution (alpha = roughness squared) times smithVisibility, in one
+// division: the light passes run it for every lit texel of every light.
+float ggxSpecular(float nh, float nl, float nv, float alpha) {
+  const float a2 = alpha * alpha;
+  const float d = nh * nh * (a2 - 1.0) + 1.0;
+  const float k = alpha * 0.5;
+  return 0.25 * a2 / (kPi * d * d * (nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+}
+
+// A light is a small sphere, not a point: a point or line light of radius kLightSourceRadius
+// (world units), a directional light a disc whose radius subtends kDirectionalSourceAngle.
+static const float kLightSourceRadius = 0.1;
+static const float kDirectionalSourceAngle = 0.01;
+
+// The GGX alpha of the highlight of a light whose radius subtends sourceAngle (radians): the
+// surface's own, widened by half that angle as the reflection of a sphere is by its size. The
+// lobe stays normalised, so on a mirror-smooth surface the light is a small disc of bounded
+// peak, not a point a hundred thousand times as bright as the light.
+float highlightAlpha(float roughness, float sourceAngle) {
+  return min(roughness * roughness + 0.5 * sourceAngle, 1.0);
+}
+
+// What one lighting program adds to a texel is at most kLightCeiling in each channel: however
+// bright a light or sharp its highlight, the few contributions a lit texel sums stay far inside
+// the half-float range. The tone mapping shows a fraction of the ceiling as white already, so
+// the bound changes nothing a viewer sees; a plain clamp costs the light passes least.
+static const float kLightCeiling = 1024.0;
+
+float3 boundedLight(float3 light) {
+  return min(light, kLightCeiling);
+}
+
+// Outgoing radiance toward the eye for light of colour x intensity arriving from direction
+// toLight (unit) from a source sourceAngle wide: Lambert diffuse plus GGX specular, bounded.
+// Written for few operations, which the light passes pay for every lit texel of every light:
+// no half vector, diffuse (1 - F) + F specular as diffuse + F (specular - diffuse), the scalars
+// multiplied before the colour.
+float3 shadeDirect(Surface s, float3 eye, float3 toLight, float3 color, float intensity, float sourceAngle) {
   const float3 toEye = normalize(eye - s.position);
-  const float3 halfway = normalize(toLight + toEye);
-  const float nl = saturate(dot(s.normal, toLight));
-  const float nv = max(dot(s.normal, toEye), 1e-4);
-  const float nh = saturate(dot(s.normal, halfway));
-  const float alpha = s.roughness * s.roughness;
-  const float3 fresnel = fresnelSchlick(s.f0, dot(halfway, toEye));
-  const float3 specular = fresnel * ggxDistribution(nh, alpha) * smithVisibility(nl, nv, alpha);
-  const float3 diffuse = (1.0 - fresnel) * s.diffuseColor / kPi;
-  return (diffuse + specular) * radiance * nl;
+  const float towardLight = dot(s.normal, toLight);
+  const float towardEye = dot(s.normal, toEye);
+  const float lightToEye = dot(toLight, toEye);
+  // The half vector's cosines from those of the light and the eye: h = (l + v) / |l + v|.
+  const float inverseHalfLength = rsqrt(max(2.0 + 2.0 * lightToEye, 1e-8));
+  const float nl = saturate(towardLight);
+  const float nv = max(towardEye, 1e-4);
+  const float nh = saturate((towardLight + towardEye) * inverseHalfLength);
+  const float vh = (1.0 + lightToEye) * inverseHalfLength;
+  const float alpha = highlightAlpha(s.roughness, sourceAngle);
+  const float3 fresnel = fresnelSchlick(s.f0, vh);
+  const float3 lobes = s.diffuseColor + fresnel * (kPi * ggxSpecular(nh, nl, nv, alpha) - s.diffuseColor);
+  return boundedLight(lobes * (color * (intensity * nl * (1.0 / kPi))));
 }
 
 // The light volumes: the unit 6-segment sphere, which the light passes scale by twice the
@@ -121,16 +153,16 @@ float4 volumeVertex(float3 position, float4x4 worldViewProj) {
   return mul(float4(position * kVolumeScale, 1), worldViewProj);
 }
 
-// A light is a small glowing body, not a point: within about this distance of it the light
-// stops growing, so a surface passing close by is lit brightly but keeps its shading.
-static const float kLightSize = 1.5;
+// Within about this distance of a light its light stops growing: a surface passing close by
+// is lit brightly but keeps its shading.
+static const float kFalloffSoftening = 1.5;
 
-// Brightness over distance squared, softened within the light's size, windowed smoothly to zero
-// at the radius.
-float radiusFalloff(float distance, float radius) {
-  const float ratio = distance / max(radius, 1e-4);
-  const float window = saturate(1.0 - ratio * ratio * ratio * ratio);
-  return window * window / (distance * distance + kLightSize * kLightSize);
+// Brightness over distance squared, softened within kFalloffSoftening, windowed smoothly to zero
+// at the radius; from the squared distance.
+float radiusFalloff(float distanceSquared, float radius) {
+  const float ratioSquared = distanceSquared / max(radius * radius, 1e-8);
+  const float window = saturate(1.0 - ratioSquared * ratioSquared);
+  return window * window / (distanceSquared + kFalloffSoftening * kFalloffSoftening);
 }
 
 // Light from a point at lightPosition: colour x brightness with the radius falloff. Pixels
@@ -139,14 +171,17 @@ float radiusFalloff(float distance, float radius) {
 // group of pixels all discarded.
 float3 shadePoint(float2 pixel, float4x4 invViewProj, float4x4 invView, float3 eye, float3 lightPosition,
                   float3 color, float brightness, float radius) {
-  const float4 position = surfacePosition(pixel, invViewProj);
+  const float2 uv = texelCentre(pixel);
+  const float4 position = surfacePosition(uv, invViewProj);
   const float3 toLight = lightPosition - position.xyz;
-  const float distance = length(toLight);
-  if (position.w == 0.0 || distance >= radius) discard;
-  const Surface s = readSurfaceAt(pixel, position, invView);
+  const float distanceSquared = dot(toLight, toLight);
+  if (position.w == 0.0 || distanceSquared >= radius * radius) discard;
+  const Surface s = readSurfaceAt(uv, position, invView);
   if (!s.lit) discard;
-  const float3 radiance = color * brightness * radiusFalloff(distance, radius);
-  return shadeDirect(s, eye, toLight / max(distance, 1e-6), radiance);
+  const float inverseDistance = rsqrt(max(distanceSquared, 1e-12));
+  return shadeDirect(s, eye, toLight * inverseDistance, color,
+                     brightness * radiusFalloff(distanceSquared, radius),
+                     kLightSourceRadius * inverseDistance);
 }
 
 // Low-discrepancy point i of count in the unit square.

@@ -28,7 +28,7 @@ float4 VS(VertexIn input) : SV_Position {
 }
 
 float4 PS(float4 position : SV_Position) : SV_Target {
-  const float3 surface = surfacePosition(position.xy, gInvWorldViewProj).xyz;
+  const float3 surface = surfacePosition(texelCentre(position.xy), gInvWorldViewProj).xyz;
   const float3 segment = gLightPos2.xyz - gLightPos1.xyz;
   const float lengthSquared = dot(segment, segment);
   const float t = lengthSquared > 0.0 ? saturate(dot(surface - gLightPos1.xyz, segment) / lengthSquared) : 0.0;

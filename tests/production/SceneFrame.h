@@ -26,8 +26,9 @@
 #include <variant>
 #include <vector>
 
-// Lit values stay well below the largest half float (65504), however bright a highlight.
-constexpr float kLitTexelLimit = 65504.0f;
+// Lit values stay well below the largest half float (65504), however bright a highlight: each
+// lighting program adds at most 1024 to a texel, and a texel sums a few of them.
+constexpr float kLitTexelLimit = 4096.0f;
 
 enum class Clears { None, Color, ColorAndDepth };
 

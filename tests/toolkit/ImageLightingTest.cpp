@@ -4,6 +4,7 @@
 #include "toolkit/MatrixInverse.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -172,6 +173,23 @@ TEST_F(ImageLightingRendering, EmissiveBloomSpreadsBeyondTheSurface) {
       EXPECT_NEAR(texelOf(lit, kWidth, nearX, y).x, 0.0f, 1e-3f);
     EXPECT_NEAR(texelOf(lit, kWidth, 1, 1).x, 0.0f, 1e-3f);
   }
+}
+
+TEST_F(ImageLightingRendering, AGlowFarBrighterThanAnyMaterialsStaysBrightAndBounded) {
+  ImageLighting lighting;
+  lighting.init(context(), adapter(), currentScreen);
+  Material glowing;
+  glowing.emissiveColor = {30000.0f, 30000.0f, 30000.0f, 0.0f};
+  fillWithWall(6.0f, glowing);
+  bindLit(0x00000000);
+  context()->unbindTargets();
+  render(lighting, context());
+  const std::vector<float> lit = readFloats(scene->lit.get());
+  for (float channel : lit) {
+    ASSERT_TRUE(std::isfinite(channel));
+    ASSERT_LE(channel, kLightingProgramBound);
+  }
+  EXPECT_GT(texelOf(lit, kWidth, kWidth / 2, kHeight / 2).x, kBrightHighlight);
 }
 
 TEST_F(ImageLightingRendering, StatesAndTruncatedHalfSizeTargets) {

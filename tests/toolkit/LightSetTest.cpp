@@ -184,4 +184,65 @@ TEST_F(LightSetRendering, DirectionalLightFollowsTheAngleToTheSurface) {
   EXPECT_NEAR(fromBehind, kGrey, 1e-3f);
 }
 
+// A lamp as bright as the brightest in the production (4000) six units from polished metal of
+// roughness 0.03, the light placed where the texel sees its mirror image: however sharp the
+// highlight, each light program adds a finite value within its bound, and the highlight stays
+// bright, a small disc of the lamp's size rather than a point. A case per program, and the
+// mirror texel at the middle and near a corner.
+TEST_F(LightSetRendering, AMirrorHighlightOfABrightLampStaysBrightAndBounded) {
+  constexpr float kLampBrightness = 4000.0f;
+  constexpr float kLampDistance = 6.0f;
+  const Vector4 lampColour{1.0f, 1.0f, 0.8f, 1.0f};
+  fillWithWall(kWallDepth, Material{{0.99f, 0.99f, 0.99f, 0.0f}, {0.01f, 0.01f, 0.01f, 0.0f}, {}, 0.99f, 0.03f});
+
+  enum class Kind { Point, Line, Directional };
+  constexpr float kHighlight = 100.0f;
+  struct Case {
+    const char* name;
+    Kind kind;
+    int x, y;
+    int highlightTexels;  // at least, brighter than kHighlight
+  };
+  for (const Case& c : {Case{"point light, middle", Kind::Point, kWidth / 2, kHeight / 2, 8},
+                        Case{"point light, corner", Kind::Point, 3, 2, 8},
+                        Case{"line light", Kind::Line, kWidth / 2, kHeight / 2, 8},
+                        Case{"directional light", Kind::Directional, 3, 2, 40}}) {
+    SCOPED_TRACE(c.name);
+    // The eye's ray to the texel's centre, reflected by the wall (normal -z), leads to the lamp.
+    const Vector4 surface = scene->planePoint(c.x, c.y, kWallDepth);
+    const Vector4 mirrored = normalize3({surface.x, surface.y, -surface.z, 0.0f});
+    const Vector4 lamp = surface + mirrored * kLampDistance;
+    lights.pointLights.clear();
+    lights.lineLights.clear();
+    lights.directionalLights.clear();
+    switch (c.kind) {
+      case Kind::Point: lights.addPointLight(lamp, lampColour, 200.0f, kLampBrightness, true); break;
+      case Kind::Line:
+        lights.lineLights.push_back(
+            std::make_unique<LineLight>(LineLight{lamp, lamp, lampColour, 200.0f, kLampBrightness, true}));
+        break;
+      case Kind::Directional: {
+        // The same light arriving at the texel, as a directional light.
+        const float irradiance = kLampBrightness / (kLampDistance * kLampDistance);
+        lights.directionalLights.push_back(std::make_unique<DirectionalLight>(
+            DirectionalLight{mirrored * -1.0f, lampColour * irradiance, true}));
+        break;
+      }
+    }
+
+    const std::vector<float> lit = renderAll(context());
+    float brightest = 0.0f;
+    for (float channel : lit) {
+      ASSERT_TRUE(std::isfinite(channel));
+      brightest = std::max(brightest, channel);
+    }
+    EXPECT_LE(brightest, kLightingProgramBound + kGrey);
+    EXPECT_GT(texelOf(lit, kWidth, c.x, c.y).x, kBrightHighlight) << "the highlight at the mirror texel";
+    int highlight = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) highlight += texelOf(lit, kWidth, x, y).x > kHighlight;
+    EXPECT_GE(highlight, c.highlightTexels);
+  }
+}
+
 }  // namespace

@@ -62,6 +62,11 @@ GBufferOut PS(PixelIn input) {
 }
 )";
 
+// What one lighting program adds to a texel at most in a channel, and a value far above the
+// tone mapping's white that a highlight held at the bound still shows.
+inline constexpr float kLightingProgramBound = 1024.0f;
+inline constexpr float kBrightHighlight = 256.0f;
+
 struct Material {
   Vector4 baseColor{0.8f, 0.8f, 0.8f, 0.0f};
   Vector4 specularColor{0.04f, 0.04f, 0.04f, 0.0f};

@@ -1,6 +1,7 @@
-// One whole frame late in the section, where every pass has work (the lamp flashed twice, the
-// particles streaming, the fifth cut's view with the sky behind the rings, the VHS distortion
-// running): its passes, constants and post chain as recorded, and its finished picture.
+// One whole frame late in the section, where every pass has work (the particles streaming, the
+// fifth cut's view with the sky behind the rings, the VHS distortion running) and the lamp at
+// its brightest (its second flash a frame before): its passes, constants and post chain as
+// recorded, and its finished picture.
 
 #include "engine/Shader.h"
 #include "production/ScenePasses.h"
@@ -17,7 +18,6 @@ using Kind = FrameRecorder::DrawKind;
 constexpr double kFrameTime = 21.0;  // after the VHS distortion sets in at 20.70008 s
 constexpr double kParticleLead = 1.5;  // one particle life: the stream at its full length
 constexpr int kCuts = 5;
-constexpr int kFlashes = 2;
 
 const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
                                                   "G-buffer texture 3"};
@@ -27,8 +27,10 @@ protected:
   void SetUp() override {
     JalousiesTest::SetUp();
     for (int cut = 0; cut < kCuts; ++cut) send("CAM");
-    for (int flash = 0; flash < kFlashes; ++flash) send("BLYSK");
-    for (double t = kFrameTime - kParticleLead; t <= kFrameTime; t += kFrame) updateAt(t);
+    send("BLYSK");
+    for (double t = kFrameTime - kParticleLead; t < kFrameTime - kFrame / 2; t += kFrame) updateAt(t);
+    send("BLYSK");
+    updateAt(kFrameTime);
     recorder.name(*scene->hdrTarget, "hdrTarget");
     recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");
     recorder.name(*scene->imageLighting.bloomTargetB, "bloom B");

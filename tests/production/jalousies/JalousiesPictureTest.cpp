@@ -1,6 +1,6 @@
 // The scene's frames read back at the small size: the rings as thin lit lines that bend with
-// the clock, the lamp's emissive following the flash, the red sky behind everything, and the
-// particle pass.
+// the clock and are as thick as their scale near the eye, the lamp's emissive following the
+// flash, the red sky behind everything, and the particle pass.
 
 #include "engine/Context.h"
 #include "engine/RenderTargetSet.h"
@@ -21,6 +21,11 @@ bool hasNormal(const std::array<float, 4>& normalDepth) {
 }
 
 float brightness(const std::array<float, 4>& texel) { return texel[0] + texel[1] + texel[2]; }
+
+constexpr float kRoughness = 0.03f;
+// The ring program's widening of alpha squared is at most 0.04: (0.03^4 + 0.04)^(1/4).
+const float kMostWidenedRoughness = std::pow(std::pow(kRoughness, 4.0f) + 0.04f, 0.25f);
+constexpr float kWidenedRoughness = 0.1f;
 
 class JalousiesPicture : public JalousiesTest {
 protected:
@@ -92,6 +97,37 @@ TEST_F(JalousiesPicture, TheRingsAreThinLitLinesThatBendWithTheClock) {
   EXPECT_GT(changed, covered / 4);
 }
 
+TEST_F(JalousiesPicture, NearTheEyeTheTubesAreAsThickAsTheirScaleSays) {
+  // Close to the rings the tubes are wider than their least size on screen, and a run of ring
+  // texels down a column is about a tube's diameter (gScale.y twice) seen at its depth.
+  constexpr float kTubeRadius = 0.02f;
+  constexpr float kNearDepth = 5.0f;  // the front rings, where the least size is under half the radius
+  scene->camera.lookAt({0.0f, 0.0f, -8.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  frameAt(0.0);
+  const std::vector<bool> rings = ringMask();
+  const float pixelsPerUnitAtDepthOne = scene->camera.projection.m[1][1] * static_cast<float>(height()) / 2.0f;
+  std::vector<float> ratios;
+  for (int x = 0; x < width(); x += 4) {
+    int run = 0;
+    for (int y = 0; y <= height(); ++y) {
+      if (y < height() && rings[static_cast<std::size_t>(y * width() + x)]) {
+        ++run;
+        continue;
+      }
+      const float depth = run > 0 ? normals[static_cast<std::size_t>((y - 1 - run / 2) * width() + x)][3] : 0.0f;
+      if (run > 0 && depth < kNearDepth)
+        ratios.push_back(static_cast<float>(run) * depth / (2.0f * kTubeRadius * pixelsPerUnitAtDepthOne));
+      run = 0;
+    }
+  }
+  ASSERT_GT(ratios.size(), 100u);
+  // Runs across a slanting tube are longer than its diameter.
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  const float median = ratios[ratios.size() / 2];
+  EXPECT_GT(median, 0.8f);
+  EXPECT_LT(median, 1.5f);
+}
+
 TEST_F(JalousiesPicture, AFlashBrightensThePointLightAndTheLampsEmissiveFollowsIt) {
   // The point light alone: the light pass clears the lit image first.
   const auto lightOnly = [this] {
@@ -134,6 +170,7 @@ TEST_F(JalousiesPicture, RingsAndLampArePolishedNearWhiteMetalAndOnlyTheLampEmit
   const Texels specular = readHalf4(gBuffer().textures[2].get());
   int rings = 0;
   int lamp = 0;
+  int widened = 0;
   for (std::size_t i = 0; i < normals.size(); ++i) {
     if (!hasNormal(normals[i])) continue;
     const bool emits = brightness(emissive[i]) > 0.0f;
@@ -144,15 +181,23 @@ TEST_F(JalousiesPicture, RingsAndLampArePolishedNearWhiteMetalAndOnlyTheLampEmit
       EXPECT_NEAR(base[i][c], 0.99f, 1e-3f);
       EXPECT_NEAR(specular[i][c], 0.01f, 1e-3f);
     }
-    EXPECT_NEAR(base[i][3], 0.99f, 1e-3f);      // metalness
-    EXPECT_NEAR(specular[i][3], 0.03f, 1e-3f);  // roughness
+    EXPECT_NEAR(base[i][3], 0.99f, 1e-3f);  // metalness
+    // The roughness: the lamp's is the material's; a ring's is widened by how far its tube's
+    // normal turns across the texel, up to the widening's cap.
     if (emits) {
+      EXPECT_NEAR(specular[i][3], kRoughness, 1e-3f);
       EXPECT_NEAR(emissive[i][0], jalousiesLightColour.x, 2e-3f);
+    } else {
+      EXPECT_GE(specular[i][3], kRoughness - 1e-3f);
+      EXPECT_LE(specular[i][3], kMostWidenedRoughness + 1e-3f);
+      widened += specular[i][3] > kWidenedRoughness;
     }
     if (HasFailure()) break;
   }
   EXPECT_GT(rings, width() * height() / 50);
   EXPECT_GT(lamp, 20);
+  // The far rings, a texel or two across, turn their whole half round within a texel.
+  EXPECT_GT(widened, rings / 4);
 }
 
 TEST_F(JalousiesPicture, TheSkyShowsItsRedTintWhereNothingIsDrawn) {
