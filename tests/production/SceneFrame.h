@@ -7,7 +7,10 @@
 #include "engine/ConstantBuffer.h"
 #include "engine/Matrix4.h"
 #include "engine/Vector4.h"
+#include "engine/GpuResource.h"
+#include "toolkit/ImageLighting.h"
 #include "toolkit/PostEffectEntry.h"
+#include "toolkit/PostStack.h"
 #include "tools/headless/FrameRecorder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,21 @@
 // Lit values stay well below the largest half float (65504), however bright a highlight: each
 // lighting program adds at most 1024 to a texel, and a texel sums a few of them.
 constexpr float kLitTexelLimit = 4096.0f;
+
+// The G-buffer pass's colour targets, by their debug names.
+inline const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1",
+                                                         "G-buffer texture 2", "G-buffer texture 3"};
+
+// Names the targets of a scene frame other than the G-buffer's and the screen's: the scene's lit
+// target "hdrTarget", the image lighting's bloom targets "bloom A" and "bloom B", and the post
+// stack's chain targets "ping" and "pong".
+inline void nameFrameTargets(FrameRecorder& recorder, const GpuResource& litTarget, const ImageLighting& imageLighting) {
+  recorder.name(litTarget, "hdrTarget");
+  recorder.name(*imageLighting.bloomTargetA, "bloom A");
+  recorder.name(*imageLighting.bloomTargetB, "bloom B");
+  recorder.name(*PostStack::instance().pingTarget, "ping");
+  recorder.name(*PostStack::instance().pongTarget, "pong");
+}
 
 enum class Clears { None, Color, ColorAndDepth };
 

@@ -31,9 +31,6 @@ constexpr int kRingTexelsInFace = 256;
 // The G-buffer, the lights, the two bloom blurs, the lighting composite, the dust, the glass.
 constexpr int kPassesAfterTheCapture = 7;
 
-const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
-                                                  "G-buffer texture 3"};
-
 class CosmicGateFrameRecord : public CosmicGateTest {
 protected:
   void SetUp() override {
@@ -45,13 +42,9 @@ protected:
       scene->update();
     }
     scene->onEventProgress(event("Transition Out"), progress());
-    recorder.name(*scene->hdrTarget, "hdrTarget");
+    nameFrameTargets(recorder, *scene->hdrTarget, scene->imageLighting);
     recorder.name(*scene->cubeCamera.colorCube, "cube");
     recorder.name(*scene->cubeCamera.depthTarget, "cube depth");
-    recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");
-    recorder.name(*scene->imageLighting.bloomTargetB, "bloom B");
-    recorder.name(*PostStack::instance().pingTarget, "ping");
-    recorder.name(*PostStack::instance().pongTarget, "pong");
   }
 
   static float progress() { return static_cast<float>((kFrameTime - kFadeStart) / (kFadeEnd - kFadeStart)); }

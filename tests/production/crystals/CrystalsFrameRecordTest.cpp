@@ -26,8 +26,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kLightCircle = 20.0f;
 constexpr float kLightHeight = 20.0f;
 
-const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
-                                                  "G-buffer texture 3"};
 const char* const kInstanceBuffers[2] = {"crystal instances 0", "crystal instances 1"};
 const char* const kCrystalVS = "gbufferKaleidoscopeInstancedVS";
 const char* const kSwarmVS = "linesCubeGBuffermainVS";
@@ -65,9 +63,7 @@ protected:
     updateAt(kFrameTime);
     swarmBefore.assign(scene->swarmParticles.get(), scene->swarmParticles.get() + Crystals::kSwarmSize);
     nodeBefore = scene->crystalNodeIndex;
-    recorder.name(*scene->hdrTarget, "hdrTarget");
-    recorder.name(*PostStack::instance().pingTarget, "ping");
-    recorder.name(*PostStack::instance().pongTarget, "pong");
+    nameFrameTargets(recorder, *scene->hdrTarget, scene->imageLighting);
     for (std::size_t node = 0; node < 2; ++node)
       recorder.name(*scene->crystalNodes[node].geometry->vertexResources[1], kInstanceBuffers[node]);
     recorder.name(*scene->swarmGeometry->vertexResources[0], "swarm segments");

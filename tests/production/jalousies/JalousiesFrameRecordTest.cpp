@@ -19,9 +19,6 @@ constexpr double kFrameTime = 21.0;  // after the VHS distortion sets in at 20.7
 constexpr double kParticleLead = 1.5;  // one particle life: the stream at its full length
 constexpr int kCuts = 5;
 
-const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
-                                                  "G-buffer texture 3"};
-
 class JalousiesFrame : public JalousiesTest {
 protected:
   void SetUp() override {
@@ -31,11 +28,7 @@ protected:
     for (double t = kFrameTime - kParticleLead; t < kFrameTime - kFrame / 2; t += kFrame) updateAt(t);
     send("BLYSK");
     updateAt(kFrameTime);
-    recorder.name(*scene->hdrTarget, "hdrTarget");
-    recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");
-    recorder.name(*scene->imageLighting.bloomTargetB, "bloom B");
-    recorder.name(*PostStack::instance().pingTarget, "ping");
-    recorder.name(*PostStack::instance().pongTarget, "pong");
+    nameFrameTargets(recorder, *scene->hdrTarget, scene->imageLighting);
   }
 
   // The frame, recorded afresh, and its picture.

@@ -33,8 +33,6 @@ constexpr double kSceneTime = 11.0;  // the ease at 0.875
 constexpr double kFrame = 1.0 / 60.0;
 constexpr auto kCaptureFaces = static_cast<std::size_t>(CubeCamera::kFaceCount);
 
-const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
-                                                  "G-buffer texture 3"};
 const std::string kSky = "basemainVS/basemainPS";
 const std::string kSprites = "pointspritesmainVS/pointspritesmainGS/pointspritesmainPS";
 const std::string kLines = "linesmainVS/linesmainGS/linesmainPS";
@@ -50,13 +48,9 @@ protected:
     scene->init();
     setClocks(kSectionStart + kSceneTime, kSceneTime, kFrame);
     cloudBefore = scene->cloud.particles;
-    recorder.name(*scene->hdrTarget, "hdrTarget");
+    nameFrameTargets(recorder, *scene->hdrTarget, scene->imageLighting);
     recorder.name(*scene->cubeCamera.colorCube, "cube");
     recorder.name(*scene->cubeCamera.depthTarget, "cube depth");
-    recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");
-    recorder.name(*scene->imageLighting.bloomTargetB, "bloom B");
-    recorder.name(*PostStack::instance().pingTarget, "ping");
-    recorder.name(*PostStack::instance().pongTarget, "pong");
   }
 
   void TearDown() override {

@@ -33,9 +33,6 @@ constexpr std::size_t kDustPass = 5;
 constexpr float kUnchanged = 1e-4f;
 constexpr float kFaintHaze = 0.04f;  // the most the dust adds to a texel it touches, on average
 
-const std::vector<std::string> kGBufferTargets = {"G-buffer texture 0", "G-buffer texture 1", "G-buffer texture 2",
-                                                  "G-buffer texture 3"};
-
 class PlatesFrame : public PlatesFixture {
 protected:
   void SetUp() override {
@@ -48,11 +45,7 @@ protected:
       }
       stepTo(t);
     }
-    recorder.name(*scene->hdrTarget, "hdrTarget");
-    recorder.name(*scene->imageLighting.bloomTargetA, "bloom A");
-    recorder.name(*scene->imageLighting.bloomTargetB, "bloom B");
-    recorder.name(*PostStack::instance().pingTarget, "ping");
-    recorder.name(*PostStack::instance().pongTarget, "pong");
+    nameFrameTargets(recorder, *scene->hdrTarget, scene->imageLighting);
   }
 
   // The frame, recorded afresh from a cleared feedback history, and its picture.
