@@ -198,15 +198,16 @@ inline int texelsOutside(const std::vector<std::array<float, 4>>& texels, float 
 }
 
 // The frame drawn again is the same picture (it carries nothing over from the frame before),
-// and the lit targets, read as four floats a texel, hold only finite texels below the limit.
-// Gives the picture.
+// and the scene's lit target and the post stack's chain targets, read as four floats a texel,
+// hold only finite texels below the limit. Gives the picture.
 inline std::vector<std::uint32_t> expectSteadyFiniteFrame(
     const std::function<std::vector<std::uint32_t>()>& drawFrame,
-    const std::function<std::vector<std::array<float, 4>>(GpuResource*)>& readTexels,
-    std::initializer_list<GpuResource*> litTargets) {
+    const std::function<std::vector<std::array<float, 4>>(GpuResource*)>& readTexels, GpuResource* litTarget) {
   std::vector<std::uint32_t> picture = drawFrame();
   EXPECT_EQ(drawFrame(), picture) << "the same frame drawn again is the same picture";
-  for (GpuResource* target : litTargets) EXPECT_EQ(texelsOutside(readTexels(target), kLitTexelLimit), 0);
+  const PostStack& stack = PostStack::instance();
+  for (GpuResource* target : {litTarget, stack.pingTarget.get(), stack.pongTarget.get()})
+    EXPECT_EQ(texelsOutside(readTexels(target), kLitTexelLimit), 0);
   return picture;
 }
 

@@ -209,11 +209,8 @@ TEST_F(CrystalsFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
 }
 
 TEST_F(CrystalsFrame, TheFinishedFrameIsFiniteAndShowsEveryPartAndPass) {
-  const std::vector<std::uint32_t> whole = drawFrame();
-  EXPECT_EQ(drawFrame(), whole) << "the same frame drawn again is the same picture";
-  for (GpuResource* target : {scene->hdrTarget.get(), PostStack::instance().pingTarget.get(),
-                              PostStack::instance().pongTarget.get()})
-    EXPECT_EQ(texelsOutside(readHalf4(target), kLitTexelLimit), 0);
+  const std::vector<std::uint32_t> whole =
+      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4, scene->hdrTarget.get());
 
   using Draw = FrameRecorder::DrawRecord;
   const struct {

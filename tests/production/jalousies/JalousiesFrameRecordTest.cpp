@@ -117,11 +117,8 @@ TEST_F(JalousiesFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
 }
 
 TEST_F(JalousiesFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
-  const std::vector<std::uint32_t> whole = drawFrame();
-  EXPECT_EQ(drawFrame(), whole) << "the same frame drawn again is the same picture";
-  for (GpuResource* target : {scene->hdrTarget.get(), PostStack::instance().pingTarget.get(),
-                              PostStack::instance().pongTarget.get()})
-    EXPECT_EQ(texelsOutside(readHalf4(target), kLitTexelLimit), 0);
+  const std::vector<std::uint32_t> whole =
+      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4, scene->hdrTarget.get());
 
   const std::size_t scenePassCount = recorder.postStart;
   ASSERT_EQ(scenePassCount, 7u);

@@ -215,9 +215,7 @@ TEST_F(MetaballsFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
 
 TEST_F(MetaballsFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
   const std::vector<std::uint32_t> whole =
-      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4,
-                              {scene->hdrTarget.get(), PostStack::instance().pingTarget.get(),
-                               PostStack::instance().pongTarget.get()});
+      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4, scene->hdrTarget.get());
 
   const std::size_t scenePassCount = recorder.postStart;
   ASSERT_EQ(scenePassCount, 12u);

@@ -179,9 +179,7 @@ TEST_F(PlatesFrame, PassesConstantsAndPostChainAreTheFramesOwn) {
 
 TEST_F(PlatesFrame, TheFinishedFrameIsFiniteAndShowsEveryPass) {
   const std::vector<std::uint32_t> whole =
-      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4,
-                              {scene->hdrTarget.get(), PostStack::instance().pingTarget.get(),
-                               PostStack::instance().pongTarget.get()});
+      expectSteadyFiniteFrame([&] { return drawFrame(); }, readHalf4, scene->hdrTarget.get());
 
   const std::size_t scenePassCount = recorder.postStart;
   ASSERT_EQ(scenePassCount, 6u);
